@@ -1,0 +1,2 @@
+#include "sky.h"
+namespace game { void Sky::Timer1_Timer() {} }

@@ -1,0 +1,18 @@
+#pragma once
+// The sprite pictures and the pointer, decoded once from the files of assets/ that the build embeds.
+
+#include "runtime/picture.h"
+
+namespace playfield {
+
+const runtime::Picture& alien_picture();             // ufo1: 70 x 55
+const runtime::Picture& ship_picture();              // player: 70 x 55
+const runtime::Picture& mothership_left_picture();   // ufo5, sweeping left: 70 x 47
+const runtime::Picture& mothership_right_picture();  // ufo6, sweeping right: 70 x 47, ufo5's mirror
+const runtime::Picture& explosion_picture();         // explosion: 70 x 47
+
+// The pointer's two images, 32 x 32 and 16 x 16; the hot spot is the arrow's tip.
+const runtime::PointerImage& pointer_image_32();
+const runtime::PointerImage& pointer_image_16();
+
+}  // namespace playfield

@@ -1,0 +1,63 @@
+#include "event_loop.h"
+
+#include <ostream>
+
+#include "errors.h"
+#include "timer_schedule.h"
+
+namespace runtime {
+
+void start(Form& form, screen::Screen& screen, Typeface& typeface) {
+    form.attach(screen, typeface);
+    form.Form_Load();
+    form.paint();
+    screen.show();
+}
+
+namespace {
+
+// Returns false when the window has been closed.
+bool handle_pending_input(Form& form, screen::Screen& screen, std::optional<screen::InputEvent> event) {
+    while (event) {
+        if (event->kind == screen::InputKind::Closed) return false;
+        form.dispatch(*event);
+        event = screen.poll_event();
+    }
+    form.paint();
+    return true;
+}
+
+void loop(Form& form, screen::Screen& screen) {
+    TimerSchedule schedule(form.timers(), screen.now());
+    for (;;) {
+        const auto deadline = schedule.next_deadline(screen.now());
+        if (auto event = screen.wait_event(deadline)) {
+            if (!handle_pending_input(form, screen, event)) return;
+        }
+        // Each timer fires at most once a round, so a handler slower than its period cannot shut out input.
+        for (std::size_t round = 0; round < form.timers().size(); ++round) {
+            Timer* due = schedule.take_due(screen.now());
+            if (!due) break;
+            if (due->on_timer) due->on_timer();
+            form.paint();
+        }
+    }
+}
+
+}  // namespace
+
+int run(Form& form, screen::Screen& screen, Typeface& typeface, std::ostream& errors) {
+    try {
+        start(form, screen, typeface);
+        loop(form, screen);
+        return 0;
+    } catch (const QuitRequest&) {
+        return 0;
+    } catch (const RuntimeError& error) {
+        errors << error.report() << std::endl;
+        screen.show_error(error.report());
+        return 1;
+    }
+}
+
+}  // namespace runtime

@@ -1,0 +1,20 @@
+#pragma once
+// Start-up and the event loop: one thread, waiting (never spinning) for the earlier of the next input and the
+// next timer deadline; every pending input event first, then the due timers one at a time, painting after each.
+
+#include <iosfwd>
+
+#include "../screen/screen.h"
+#include "form.h"
+#include "typeface.h"
+
+namespace runtime {
+
+// Gives the form its screen, runs its Load, paints it and shows the window.
+void start(Form& form, screen::Screen& screen, Typeface& typeface);
+
+// Starts the form and delivers its events until it quits (status 0), the window is closed (status 0) or a
+// runtime error ends it (status 1: its one line on errors and in a message box where the screen can show one).
+int run(Form& form, screen::Screen& screen, Typeface& typeface, std::ostream& errors);
+
+}  // namespace runtime

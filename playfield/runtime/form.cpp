@@ -1,0 +1,326 @@
+#include "form.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace runtime {
+
+namespace {
+
+constexpr int k_edge_pixels = 2;          // the fixed single border: a sunken edge two pixels wide
+constexpr int k_label_padding_pixels = 2;  // space between a label's border and its text, left and right
+
+// Keeps far-away sprites (a shot that has risen for hours) from overflowing pixel arithmetic; anything this far
+// out is off every screen anyway.
+constexpr double k_pixel_limit = 1.0e8;
+
+screen::Rect intersect(const screen::Rect& a, const screen::Rect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+int twips_to_pixel_size(double twips) {
+    return static_cast<int>(std::lround(std::clamp(twips / k_twips_per_pixel, 0.0, k_pixel_limit)));
+}
+
+template <typename Control>
+PaintRecord record_of(const Control& control) {
+    return {control.Visible, twips_to_pixel(control.Left), twips_to_pixel(control.Top),
+            twips_to_pixel_size(control.Width), twips_to_pixel_size(control.Height)};
+}
+
+bool same(const PaintRecord& a, const PaintRecord& b) {
+    return a.shown == b.shown && a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+screen::Rect rect_of(const PaintRecord& record) { return {record.x, record.y, record.w, record.h}; }
+
+// The classic sunken edge: outer line grey then white, inner line dark grey then light grey (top-left first).
+std::uint32_t edge_pixel(int x, int y, int w, int h) {
+    const bool outer = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+    if (outer) {
+        const bool top_left = (x == 0 && y < h - 1) || (y == 0 && x < w - 1);
+        return top_left ? to_pixel(RGB(128, 128, 128)) : to_pixel(RGB(255, 255, 255));
+    }
+    const bool top_left = (x == 1 && y < h - 2) || (y == 1 && x < w - 2);
+    return top_left ? to_pixel(RGB(64, 64, 64)) : to_pixel(RGB(212, 208, 200));
+}
+
+bool in_edge(int x, int y, int w, int h) {
+    return x < k_edge_pixels || y < k_edge_pixels || x >= w - k_edge_pixels || y >= h - k_edge_pixels;
+}
+
+std::uint32_t blend(std::uint32_t back, std::uint32_t fore, std::uint8_t coverage) {
+    auto channel = [&](int shift) {
+        const unsigned b = (back >> shift) & 0xFFu, f = (fore >> shift) & 0xFFu;
+        return ((f * coverage + b * (255u - coverage) + 127u) / 255u) << shift;
+    };
+    return channel(16) | channel(8) | channel(0);
+}
+
+}  // namespace
+
+int twips_to_pixel(double twips) {
+    return static_cast<int>(std::floor(std::clamp(twips / k_twips_per_pixel, -k_pixel_limit, k_pixel_limit)));
+}
+
+Form::Form() = default;
+Form::~Form() = default;
+
+template <typename F>
+void Form::for_each_picture(F&& visit) {
+    for (auto& layer : pictures_) {
+        if (layer.picture) visit(*layer.picture);
+        else layer.array->for_each(visit);
+    }
+}
+
+void Form::add_picture(PictureBox& picture) { pictures_.push_back({&picture, nullptr}); }
+void Form::add_picture_array(ControlArray<PictureBox>& array) { pictures_.push_back({nullptr, &array}); }
+void Form::add_painted(Shape& shape) { painted_.push_back({&shape, nullptr}); }
+void Form::add_painted(Label& label) { painted_.push_back({nullptr, &label}); }
+void Form::add_timer(Timer& timer) { timers_.push_back(&timer); }
+
+void Form::attach(screen::Screen& screen, Typeface& typeface) {
+    screen_ = &screen;
+    typeface_ = &typeface;
+    Left = static_cast<Single>(screen.left() * k_twips_per_pixel);
+    Top = static_cast<Single>(screen.top() * k_twips_per_pixel);
+    Width = static_cast<Single>(screen.width() * k_twips_per_pixel);
+    Height = static_cast<Single>(screen.height() * k_twips_per_pixel);
+    ScaleWidth = Width;
+    ScaleHeight = Height;
+    surface_width_ = screen.width();
+    surface_height_ = screen.height();
+    surface_.assign(static_cast<std::size_t>(surface_width_) * surface_height_, pixel_of(BackColor));
+    surface_changes_.clear();
+    frame_changes_.clear();
+    invalidate_frame();
+}
+
+Colour Form::Point(Single x, Single y) const {
+    const int px = twips_to_pixel(x), py = twips_to_pixel(y);
+    if (px < 0 || py < 0 || px >= surface_width_ || py >= surface_height_) return -1;
+    return from_pixel(surface_pixel(px, py));
+}
+
+void Form::PSet(Single x, Single y, Colour colour) {
+    const int size = std::max<int>(1, DrawWidth);
+    const int px = twips_to_pixel(x) - (size - 1) / 2, py = twips_to_pixel(y) - (size - 1) / 2;
+    const screen::Rect area = clip_to_surface({px, py, size, size});
+    if (area.empty()) return;
+    const std::uint32_t pixel = pixel_of(colour);
+    for (int row = area.y; row < area.y + area.h; ++row)
+        std::fill_n(&surface_[static_cast<std::size_t>(row) * surface_width_ + area.x], area.w, pixel);
+    add_frame_change(area);
+}
+
+void Form::invalidate_frame() { frame_changes_.push_back({0, 0, surface_width_, surface_height_}); }
+
+screen::Rect Form::clip_to_surface(const screen::Rect& area) const {
+    return intersect(area, {0, 0, surface_width_, surface_height_});
+}
+
+void Form::add_frame_change(const screen::Rect& area) {
+    // Star pixels come one by one; a pixel that an earlier change already covers needs no rectangle of its own.
+    if (!frame_changes_.empty()) {
+        const auto& last = frame_changes_.back();
+        if (intersect(last, area) == area) return;
+    }
+    frame_changes_.push_back(area);
+}
+
+void Form::layout_labels() {
+    for (auto& control : painted_) {
+        Label* label = control.label;
+        if (!label || (label->rendered && label->rendered_caption == label->Caption)) continue;
+        const bool caption_changed = label->rendered_caption != label->Caption;
+        label->text = typeface_ && !label->Caption.empty() ? typeface_->render(label->font, label->Caption) : TextMask{};
+        label->rendered_caption = label->Caption;
+        label->rendered = true;
+        if (label->AutoSize && caption_changed) {
+            const int edge = label->border == BorderStyle::FixedSingle ? k_edge_pixels : 0;
+            label->Width = static_cast<Single>((label->text.width + 2 * (edge + k_label_padding_pixels)) * k_twips_per_pixel);
+            label->Height = static_cast<Single>((label->text.height + 2 * edge) * k_twips_per_pixel);
+        }
+        // A new caption repaints the label even where its box stays the same.
+        if (label->painted.shown) surface_changes_.push_back(rect_of(label->painted));
+        label->painted.shown = false;
+    }
+}
+
+void Form::find_surface_changes() {
+    for (auto& control : painted_) {
+        PaintRecord& painted = control.shape ? control.shape->painted : control.label->painted;
+        const PaintRecord now = control.shape ? record_of(*control.shape) : record_of(*control.label);
+        if (same(now, painted)) continue;
+        if (painted.shown) surface_changes_.push_back(rect_of(painted));
+        if (now.shown) surface_changes_.push_back(rect_of(now));
+        painted = now;
+    }
+}
+
+void Form::find_picture_changes() {
+    for_each_picture([&](PictureBox& picture) {
+        const PaintRecord now = record_of(picture);
+        if (same(now, picture.painted)) return;
+        // The area a shown sprite leaves is not retained: it shows the background and the shapes again.
+        if (picture.painted.shown) surface_changes_.push_back(rect_of(picture.painted));
+        if (now.shown) add_frame_change(rect_of(now));
+        picture.painted = now;
+    });
+}
+
+void Form::paint() {
+    if (!screen_) return;
+    layout_labels();
+    find_surface_changes();
+    find_picture_changes();
+
+    for (const auto& change : surface_changes_) {
+        const screen::Rect area = clip_to_surface(change);
+        if (area.empty()) continue;
+        repaint_surface(area);
+        frame_changes_.push_back(area);
+    }
+    surface_changes_.clear();
+
+    std::vector<screen::Rect> presented;
+    presented.reserve(frame_changes_.size());
+    for (const auto& change : frame_changes_) {
+        const screen::Rect area = clip_to_surface(change);
+        if (area.empty()) continue;
+        compose(area);
+        presented.push_back(area);
+    }
+    frame_changes_.clear();
+    if (presented.empty()) return;
+    screen_->present(presented);
+    ++presents_;
+}
+
+void Form::repaint_surface(const screen::Rect& area) {
+    const std::uint32_t background = pixel_of(BackColor);
+    for (int row = area.y; row < area.y + area.h; ++row)
+        std::fill_n(&surface_[static_cast<std::size_t>(row) * surface_width_ + area.x], area.w, background);
+    for (const auto& control : painted_) {
+        if (control.shape && control.shape->painted.shown) draw_shape(*control.shape, area);
+        if (control.label && control.label->painted.shown) draw_label(*control.label, area);
+    }
+}
+
+void Form::draw_shape(const Shape& shape, const screen::Rect& clip) {
+    const PaintRecord& box = shape.painted;
+    const screen::Rect area = intersect(rect_of(box), clip);
+    if (area.empty()) return;
+    const std::uint32_t border = pixel_of(shape.BorderColor);
+    const bool has_inside = shape.filled || shape.opaque_back;
+    const std::uint32_t inside = pixel_of(shape.filled ? shape.FillColor : shape.BackColor);
+    const bool oval = shape.kind == ShapeKind::Oval || shape.kind == ShapeKind::Circle;
+    const double a = box.w / 2.0, b = box.h / 2.0;
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        std::uint32_t* row = &surface_[static_cast<std::size_t>(y) * surface_width_];
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            const int lx = x - box.x, ly = y - box.y;
+            bool on_border, inside_shape;
+            if (oval) {
+                const double dx = lx + 0.5 - a, dy = ly + 0.5 - b;
+                inside_shape = (dx * dx) / (a * a) + (dy * dy) / (b * b) <= 1.0;
+                const double ia = a - 1.0, ib = b - 1.0;
+                on_border = inside_shape && (ia <= 0 || ib <= 0 || (dx * dx) / (ia * ia) + (dy * dy) / (ib * ib) > 1.0);
+            } else {
+                inside_shape = true;
+                on_border = lx == 0 || ly == 0 || lx == box.w - 1 || ly == box.h - 1;
+            }
+            if (!inside_shape) continue;
+            if (on_border) row[x] = border;
+            else if (has_inside) row[x] = inside;
+        }
+    }
+}
+
+void Form::draw_label(const Label& label, const screen::Rect& clip) {
+    const PaintRecord& box = label.painted;
+    const screen::Rect area = intersect(rect_of(box), clip);
+    if (area.empty()) return;
+    const bool bordered = label.border == BorderStyle::FixedSingle;
+    const int edge = bordered ? k_edge_pixels : 0;
+    const std::uint32_t back = pixel_of(label.BackColor), fore = pixel_of(label.ForeColor);
+    const int inner_w = box.w - 2 * edge;
+    int text_x = edge + k_label_padding_pixels;
+    if (label.alignment == Alignment::Center) text_x = edge + (inner_w - label.text.width) / 2;
+    if (label.alignment == Alignment::Right) text_x = box.w - edge - k_label_padding_pixels - label.text.width;
+    const int text_y = edge;
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        std::uint32_t* row = &surface_[static_cast<std::size_t>(y) * surface_width_];
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            const int lx = x - box.x, ly = y - box.y;
+            if (bordered && in_edge(lx, ly, box.w, box.h)) {
+                row[x] = edge_pixel(lx, ly, box.w, box.h);
+                continue;
+            }
+            const int tx = lx - text_x, ty = ly - text_y;
+            const bool in_text = tx >= 0 && ty >= 0 && tx < label.text.width && ty < label.text.height;
+            const std::uint8_t coverage =
+                in_text ? label.text.coverage[static_cast<std::size_t>(ty) * label.text.width + tx] : 0;
+            if (label.opaque_back) row[x] = blend(back, fore, coverage);
+            else if (coverage) row[x] = blend(row[x], fore, coverage);
+        }
+    }
+}
+
+const Picture& Form::face_of(PictureBox& picture) {
+    const PaintRecord& box = picture.painted;
+    if (picture.face && picture.face->width == box.w && picture.face->height == box.h) return *picture.face;
+    auto face = std::make_shared<Picture>();
+    face->width = box.w;
+    face->height = box.h;
+    face->pixels.assign(static_cast<std::size_t>(box.w) * box.h, pixel_of(picture.BackColor));
+    const bool bordered = picture.border == BorderStyle::FixedSingle;
+    const int edge = bordered ? k_edge_pixels : 0;
+    for (int y = 0; y < box.h; ++y) {
+        for (int x = 0; x < box.w; ++x) {
+            std::uint32_t& pixel = face->pixels[static_cast<std::size_t>(y) * box.w + x];
+            if (bordered && in_edge(x, y, box.w, box.h)) {
+                pixel = edge_pixel(x, y, box.w, box.h);
+                continue;
+            }
+            const int px = x - edge, py = y - edge;
+            if (picture.picture && px < picture.picture->width && py < picture.picture->height)
+                pixel = picture.picture->at(px, py);
+        }
+    }
+    picture.face = std::move(face);
+    return *picture.face;
+}
+
+void Form::compose(const screen::Rect& area) {
+    const screen::Frame frame = screen_->frame();
+    for (int y = area.y; y < area.y + area.h; ++y)
+        std::memcpy(frame.row(y) + area.x, &surface_[static_cast<std::size_t>(y) * surface_width_ + area.x],
+                    static_cast<std::size_t>(area.w) * sizeof(std::uint32_t));
+    for_each_picture([&](PictureBox& picture) {
+        if (!picture.painted.shown) return;
+        const screen::Rect box = rect_of(picture.painted);
+        const screen::Rect overlap = intersect(box, area);
+        if (overlap.empty()) return;
+        const Picture& face = face_of(picture);
+        for (int y = overlap.y; y < overlap.y + overlap.h; ++y)
+            std::memcpy(frame.row(y) + overlap.x, &face.pixels[static_cast<std::size_t>(y - box.y) * face.width + (overlap.x - box.x)],
+                        static_cast<std::size_t>(overlap.w) * sizeof(std::uint32_t));
+    });
+}
+
+void Form::dispatch(const screen::InputEvent& event) {
+    switch (event.kind) {
+        case screen::InputKind::MouseMove: Form_MouseMove(event.button, event.shift, event.x, event.y); break;
+        case screen::InputKind::MouseDown: Form_MouseDown(event.button, event.shift, event.x, event.y); break;
+        case screen::InputKind::KeyDown: Form_KeyDown(event.key_code, event.shift); break;
+        case screen::InputKind::Exposed: invalidate_frame(); break;
+        case screen::InputKind::Closed: break;
+    }
+}
+
+}  // namespace runtime

@@ -1,0 +1,36 @@
+#pragma once
+// How the runtime draws a label's caption without knowing where its fonts come from.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace runtime {
+
+struct FontRequest {
+    std::string family;  // "Comic Sans MS"
+    int points = 0;
+    bool bold = false;
+    bool italic = false;
+};
+
+// One line of text as coverage: 0 (background) to 255 (text colour), width * height, row-major.
+struct TextMask {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> coverage;
+};
+
+class Typeface {
+public:
+    virtual ~Typeface() = default;
+    virtual TextMask render(const FontRequest& font, const std::string& text) = 0;
+};
+
+// Draws nothing and measures every text as empty: for runs that need no text at all.
+class NoTypeface final : public Typeface {
+public:
+    TextMask render(const FontRequest&, const std::string&) override { return {}; }
+};
+
+}  // namespace runtime

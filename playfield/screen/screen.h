@@ -1,0 +1,82 @@
+#pragma once
+// The one small interface between the runtime and a screen: a composed image to write, changed rectangles to
+// present, and input events to wait for. Two backends implement it: headless (tests, benchmarks) and SDL.
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace screen {
+
+using Clock = std::chrono::steady_clock;
+
+struct Rect {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+
+    bool empty() const { return w <= 0 || h <= 0; }
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// The composed image the screen shows, 0x00RRGGBB pixels; pitch counts pixels, not bytes.
+struct Frame {
+    std::uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int pitch = 0;
+
+    std::uint32_t* row(int y) const { return pixels + static_cast<std::ptrdiff_t>(y) * pitch; }
+};
+
+enum class InputKind {
+    MouseMove,
+    MouseDown,
+    KeyDown,
+    Exposed,  // the screen lost what it showed: the whole frame must be presented again
+    Closed,   // the window was closed from outside, or a headless script has run out
+};
+
+// Input as plain data, already in the runtime's units: positions in twips (pixels x 15), buttons and shift state
+// as the form's events number them (left 1, right 2, middle 4; Shift 1, Ctrl 2, Alt 4), keys as Windows
+// virtual-key codes (F1 = 112).
+struct InputEvent {
+    InputKind kind = InputKind::MouseMove;
+    std::int16_t button = 0;
+    std::int16_t shift = 0;
+    float x = 0;
+    float y = 0;
+    std::int16_t key_code = 0;
+};
+
+class Screen {
+public:
+    virtual ~Screen() = default;
+
+    // The window's place on the display and its size, in pixels.
+    virtual int left() const = 0;
+    virtual int top() const = 0;
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+
+    virtual Frame frame() = 0;
+    // Pushes these rectangles of the frame to the display.
+    virtual void present(std::span<const Rect> rects) = 0;
+    // Shows the window; called once, after the form's Load.
+    virtual void show() = 0;
+
+    // Waits, without spinning, for the next input event or the deadline, whichever comes first; nullopt at the
+    // deadline. With no deadline it waits for input alone.
+    virtual std::optional<InputEvent> wait_event(std::optional<Clock::time_point> deadline) = 0;
+    // The next pending input event, without waiting.
+    virtual std::optional<InputEvent> poll_event() = 0;
+    virtual Clock::time_point now() const { return Clock::now(); }
+
+    // Tells the user of a fatal error where the screen can (a message box); the default does nothing.
+    virtual void show_error(const std::string& /*message*/) {}
+};
+
+}  // namespace screen

@@ -1,0 +1,20 @@
+#pragma once
+// The real screen: one borderless window covering the display, drawn through its own surface.
+
+#include <memory>
+#include <string>
+
+#include "playfield/runtime/picture.h"
+#include "screen.h"
+
+namespace screen {
+
+struct SdlScreenOptions {
+    std::string title;
+    const runtime::PointerImage* pointer = nullptr;  // black where opaque; the system pointer when null
+};
+
+// Opens the window, hidden until show(); nullptr with a one-line reason in error when it cannot (no display).
+std::unique_ptr<Screen> open_sdl_screen(const SdlScreenOptions& options, std::string& error);
+
+}  // namespace screen

@@ -1,0 +1,2 @@
+#include "game/sky.h"
+namespace game { void Sky::Activate() {} void Sky::Timer3_Timer() {} }
