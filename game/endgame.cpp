@@ -1,2 +1,52 @@
+// The end of the game: clear the playfield, stop the timers, show the message, pause, play the sound, quit.
+
 #include "sky.h"
-namespace game { void Sky::count_passes(Long) {} void Sky::endgame() { runtime::quit(); } }
+
+#include "playfield/runtime/errors.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* k_saved_message = "YOU HAVE SAVED THE EARTH FROM THE BABY EATERS";
+constexpr const char* k_failed_message = "YOU HAVE YOU HAVE FAILED EARTH IS DEAD";
+constexpr const char* k_saved_sound = "c:\\asound\\yehh.wav";
+constexpr const char* k_failed_sound = "c:\\asound\\haga.wav";
+constexpr Long k_pause_passes = 18000000;
+
+}  // namespace
+
+void Sky::count_passes(Long passes) {
+    // The volatile counter keeps every pass in an optimized build: the pause is a busy loop by design.
+    for (volatile Long pass = 1; pass <= passes; pass = pass + 1) {
+    }
+}
+
+void Sky::endgame() {
+    player.Visible = false;
+    ufobomb.Visible = false;
+    bomb.Visible = false;
+    explosion.Visible = false;
+    ufo5.Visible = false;
+    ufo6.Visible = false;
+    for (int i = 1; i <= 15; ++i) ufo1(i).Visible = false;
+
+    Timer1.Enabled = false;
+    Timer3.Enabled = false;
+
+    const bool saved = outcome == 1;
+    Label1.Caption = saved ? k_saved_message : k_failed_message;
+    Label1.Visible = true;
+    Label1.Left = Left + 3000;
+    Label1.Top = Top + 5000;
+
+    // Painted once here, so that the message stands on the screen through the pause and the sound.
+    Refresh();
+
+    // No event is handled during the pause or the sound: the window stays as it is until the program ends.
+    pause(k_pause_passes);
+    play_sound(saved ? k_saved_sound : k_failed_sound, 0);
+    runtime::quit();
+}
+
+}  // namespace game

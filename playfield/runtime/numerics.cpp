@@ -35,6 +35,7 @@ Single Random::next() {
 }
 
 void Random::randomize_from_clock() {
+    if (fixed_) return;
     // Mix the clock's low bits into the middle of the state, keeping the generator's 24 bits.
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     const auto ticks = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());

@@ -28,6 +28,11 @@ public:
     void randomize_from_clock();
     // Set the generator's state directly; tests and benchmarks use this for repeatable runs.
     void seed(std::uint32_t state) { state_ = state & 0xFFFFFFu; }
+    // Seed, and keep the seed through later clock seeding, so that a whole run repeats exactly.
+    void fix_seed(std::uint32_t state) {
+        seed(state);
+        fixed_ = true;
+    }
     std::uint32_t state() const { return state_; }
     // How many numbers have been drawn since construction; lets a test see when numbers were drawn.
     std::uint64_t draws() const { return draws_; }
@@ -35,6 +40,7 @@ public:
 private:
     std::uint32_t state_ = k_initial_state;
     std::uint64_t draws_ = 0;
+    bool fixed_ = false;
 };
 
 // A fixed-bounds array with checked subscripts, as the program's own arrays are declared (0 To 100).
