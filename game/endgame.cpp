@@ -18,8 +18,8 @@ constexpr Long k_pause_passes = 18000000;
 
 void Sky::count_passes(Long passes) {
     // The volatile counter keeps every pass in an optimized build: the pause is a busy loop by design.
-    for (volatile Long pass = 1; pass <= passes; pass = pass + 1) {
-    }
+    volatile Long pass = 1;
+    while (pass <= passes) pass = pass + 1;
 }
 
 void Sky::endgame() {
