@@ -92,9 +92,7 @@ void Form::attach(screen::Screen& screen, Typeface& typeface) {
     Height = static_cast<Single>(screen.height() * k_twips_per_pixel);
     ScaleWidth = Width;
     ScaleHeight = Height;
-    surface_width_ = screen.width();
-    surface_height_ = screen.height();
-    surface_.assign(static_cast<std::size_t>(surface_width_) * surface_height_, pixel_of(BackColor));
+    surface_.reset(screen.width(), screen.height(), pixel_of(BackColor));
     surface_changes_.clear();
     frame_changes_.clear();
     invalidate_frame();
@@ -102,7 +100,7 @@ void Form::attach(screen::Screen& screen, Typeface& typeface) {
 
 Colour Form::Point(Single x, Single y) const {
     const int px = twips_to_pixel(x), py = twips_to_pixel(y);
-    if (px < 0 || py < 0 || px >= surface_width_ || py >= surface_height_) return -1;
+    if (px < 0 || py < 0 || px >= surface_.width() || py >= surface_.height()) return -1;
     return from_pixel(surface_pixel(px, py));
 }
 
@@ -111,16 +109,15 @@ void Form::PSet(Single x, Single y, Colour colour) {
     const int px = twips_to_pixel(x) - (size - 1) / 2, py = twips_to_pixel(y) - (size - 1) / 2;
     const screen::Rect area = clip_to_surface({px, py, size, size});
     if (area.empty()) return;
-    const std::uint32_t pixel = pixel_of(colour);
-    for (int row = area.y; row < area.y + area.h; ++row)
-        std::fill_n(&surface_[static_cast<std::size_t>(row) * surface_width_ + area.x], area.w, pixel);
+    if (area.w == 1 && area.h == 1) surface_.set(area.x, area.y, pixel_of(colour));
+    else surface_.fill(area, pixel_of(colour));
     add_frame_change(area);
 }
 
-void Form::invalidate_frame() { frame_changes_.push_back({0, 0, surface_width_, surface_height_}); }
+void Form::invalidate_frame() { frame_changes_.push_back({0, 0, surface_.width(), surface_.height()}); }
 
 screen::Rect Form::clip_to_surface(const screen::Rect& area) const {
-    return intersect(area, {0, 0, surface_width_, surface_height_});
+    return intersect(area, {0, 0, surface_.width(), surface_.height()});
 }
 
 void Form::add_frame_change(const screen::Rect& area) {
@@ -202,9 +199,7 @@ void Form::paint() {
 }
 
 void Form::repaint_surface(const screen::Rect& area) {
-    const std::uint32_t background = pixel_of(BackColor);
-    for (int row = area.y; row < area.y + area.h; ++row)
-        std::fill_n(&surface_[static_cast<std::size_t>(row) * surface_width_ + area.x], area.w, background);
+    surface_.fill(area, pixel_of(BackColor));
     for (const auto& control : painted_) {
         if (control.shape && control.shape->painted.shown) draw_shape(*control.shape, area);
         if (control.label && control.label->painted.shown) draw_label(*control.label, area);
@@ -221,7 +216,6 @@ void Form::draw_shape(const Shape& shape, const screen::Rect& clip) {
     const bool oval = shape.kind == ShapeKind::Oval || shape.kind == ShapeKind::Circle;
     const double a = box.w / 2.0, b = box.h / 2.0;
     for (int y = area.y; y < area.y + area.h; ++y) {
-        std::uint32_t* row = &surface_[static_cast<std::size_t>(y) * surface_width_];
         for (int x = area.x; x < area.x + area.w; ++x) {
             const int lx = x - box.x, ly = y - box.y;
             bool on_border, inside_shape;
@@ -235,8 +229,8 @@ void Form::draw_shape(const Shape& shape, const screen::Rect& clip) {
                 on_border = lx == 0 || ly == 0 || lx == box.w - 1 || ly == box.h - 1;
             }
             if (!inside_shape) continue;
-            if (on_border) row[x] = border;
-            else if (has_inside) row[x] = inside;
+            if (on_border) surface_.set(x, y, border);
+            else if (has_inside) surface_.set(x, y, inside);
         }
     }
 }
@@ -254,19 +248,18 @@ void Form::draw_label(const Label& label, const screen::Rect& clip) {
     if (label.alignment == Alignment::Right) text_x = box.w - edge - k_label_padding_pixels - label.text.width;
     const int text_y = edge;
     for (int y = area.y; y < area.y + area.h; ++y) {
-        std::uint32_t* row = &surface_[static_cast<std::size_t>(y) * surface_width_];
         for (int x = area.x; x < area.x + area.w; ++x) {
             const int lx = x - box.x, ly = y - box.y;
             if (bordered && in_edge(lx, ly, box.w, box.h)) {
-                row[x] = edge_pixel(lx, ly, box.w, box.h);
+                surface_.set(x, y, edge_pixel(lx, ly, box.w, box.h));
                 continue;
             }
             const int tx = lx - text_x, ty = ly - text_y;
             const bool in_text = tx >= 0 && ty >= 0 && tx < label.text.width && ty < label.text.height;
             const std::uint8_t coverage =
                 in_text ? label.text.coverage[static_cast<std::size_t>(ty) * label.text.width + tx] : 0;
-            if (label.opaque_back) row[x] = blend(back, fore, coverage);
-            else if (coverage) row[x] = blend(row[x], fore, coverage);
+            if (label.opaque_back) surface_.set(x, y, blend(back, fore, coverage));
+            else if (coverage) surface_.set(x, y, blend(surface_.get(x, y), fore, coverage));
         }
     }
 }
@@ -298,9 +291,7 @@ const Picture& Form::face_of(PictureBox& picture) {
 
 void Form::compose(const screen::Rect& area) {
     const screen::Frame frame = screen_->frame();
-    for (int y = area.y; y < area.y + area.h; ++y)
-        std::memcpy(frame.row(y) + area.x, &surface_[static_cast<std::size_t>(y) * surface_width_ + area.x],
-                    static_cast<std::size_t>(area.w) * sizeof(std::uint32_t));
+    for (int y = area.y; y < area.y + area.h; ++y) surface_.copy_row(area.x, y, area.w, frame.row(y) + area.x);
     for_each_picture([&](PictureBox& picture) {
         if (!picture.painted.shown) return;
         const screen::Rect box = rect_of(picture.painted);

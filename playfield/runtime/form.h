@@ -10,6 +10,7 @@
 #include "control_array.h"
 #include "controls.h"
 #include "numerics.h"
+#include "surface.h"
 #include "typeface.h"
 
 namespace runtime {
@@ -69,11 +70,10 @@ public:
     const std::vector<Timer*>& timers() const { return timers_; }
 
     // The surface's pixel size and raw pixels (0x00RRGGBB), for tests and the runtime.
-    int surface_width() const { return surface_width_; }
-    int surface_height() const { return surface_height_; }
-    std::uint32_t surface_pixel(int x, int y) const {
-        return surface_[static_cast<std::size_t>(y) * surface_width_ + x];
-    }
+    int surface_width() const { return surface_.width(); }
+    int surface_height() const { return surface_.height(); }
+    std::uint32_t surface_pixel(int x, int y) const { return surface_.get(x, y); }
+    const Surface& surface() const { return surface_; }
 
     // How many paints have presented something, for tests that must see a paint happen.
     std::uint64_t presents() const { return presents_; }
@@ -115,9 +115,7 @@ private:
     Typeface* typeface_ = nullptr;
     Random random_;
 
-    int surface_width_ = 0;
-    int surface_height_ = 0;
-    std::vector<std::uint32_t> surface_;
+    Surface surface_;
 
     std::vector<PictureLayer> pictures_;  // bottom to top
     std::vector<PaintedControl> painted_;
