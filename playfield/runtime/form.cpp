@@ -35,6 +35,36 @@ bool same(const PaintRecord& a, const PaintRecord& b) {
     return a.shown == b.shown && a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
+screen::Rect bounding(const screen::Rect& a, const screen::Rect& b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+long area_of(const screen::Rect& r) { return static_cast<long>(r.w) * r.h; }
+
+// Adds a rectangle to the ones a paint presents, merged with a recent one when their bounding box wastes little:
+// a sprite's old and new places become one rectangle, and so do a star's erased and painted pixels.
+void add_coalesced(std::vector<screen::Rect>& rects, screen::Rect area) {
+    constexpr long k_waste_pixels = 64;
+    constexpr std::size_t k_look_back = 8;
+    for (;;) {
+        bool merged = false;
+        const std::size_t from = rects.size() > k_look_back ? rects.size() - k_look_back : 0;
+        for (std::size_t i = rects.size(); i-- > from;) {
+            const screen::Rect joined = bounding(rects[i], area);
+            if (area_of(joined) <= area_of(rects[i]) + area_of(area) + k_waste_pixels) {
+                area = joined;
+                rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(i));
+                merged = true;
+                break;
+            }
+        }
+        if (!merged) break;
+    }
+    rects.push_back(area);
+}
+
 screen::Rect rect_of(const PaintRecord& record) { return {record.x, record.y, record.w, record.h}; }
 
 // The classic sunken edge: outer line grey then white, inner line dark grey then light grey (top-left first).
@@ -184,17 +214,15 @@ void Form::paint() {
     }
     surface_changes_.clear();
 
-    std::vector<screen::Rect> presented;
-    presented.reserve(frame_changes_.size());
+    presented_.clear();
     for (const auto& change : frame_changes_) {
         const screen::Rect area = clip_to_surface(change);
-        if (area.empty()) continue;
-        compose(area);
-        presented.push_back(area);
+        if (!area.empty()) add_coalesced(presented_, area);
     }
     frame_changes_.clear();
-    if (presented.empty()) return;
-    screen_->present(presented);
+    if (presented_.empty()) return;
+    for (const auto& area : presented_) compose(area);
+    screen_->present(presented_);
     ++presents_;
 }
 

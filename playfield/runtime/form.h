@@ -123,6 +123,7 @@ private:
 
     std::vector<screen::Rect> surface_changes_;  // areas to repaint with BackColor and the painted controls
     std::vector<screen::Rect> frame_changes_;    // areas to compose and present
+    std::vector<screen::Rect> presented_;        // what the last paint presented, coalesced
     std::uint64_t presents_ = 0;
 };
 
