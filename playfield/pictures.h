@@ -1,6 +1,9 @@
 #pragma once
 // The sprite pictures and the pointer, decoded once from the files of assets/ that the build embeds.
 
+#include <span>
+#include <string_view>
+
 #include "runtime/picture.h"
 
 namespace playfield {
@@ -14,5 +17,11 @@ const runtime::Picture& explosion_picture();         // explosion: 70 x 47
 // The pointer's two images, 32 x 32 and 16 x 16; the hot spot is the arrow's tip.
 const runtime::PointerImage& pointer_image_32();
 const runtime::PointerImage& pointer_image_16();
+
+// The decoders behind them. Each throws std::logic_error, naming the file, when the file is not what the build
+// embeds: a 24-bit bottom-up bitmap of the given size, or an icon holding a black-on-clear monochrome image of the
+// given size (its hot spot is left at 0, 0).
+runtime::Picture decode_bitmap(std::string_view name, std::span<const unsigned char> file, int width, int height);
+runtime::PointerImage decode_pointer(std::string_view name, std::span<const unsigned char> file, int size);
 
 }  // namespace playfield

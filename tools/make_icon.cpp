@@ -1,0 +1,385 @@
+// Makes the desktop icon from the ship's picture:
+//   korvane_make_icon SHIP.bmp SIZE OUTPUT.png
+// reads a 24-bit Windows bitmap, turns its black background transparent, centres what is left on a square and
+// scales that square to SIZE x SIZE pixels, written as an 8-bit RGBA PNG.
+//
+// Only the black that reaches the picture's edge is background: the black rim round the cockpit lies inside the
+// hull and stays black, so the icon shows the ship as the game does, on any panel colour.
+//
+// Scaling gives every output pixel the average of the picture under it, each source pixel weighted by the area
+// it shares with the output pixel. Shrinking, that is a box filter; growing, it keeps the flat colours of the
+// pixel art sharp and blends only the one output pixel that straddles two source pixels. The average is taken in
+// linear light over premultiplied alpha, so an edge against transparency neither darkens nor takes a fringe of
+// the background's colour.
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tools {
+
+namespace {
+
+struct Rgba {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+    std::uint8_t alpha = 0;
+};
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgba> pixels;  // row-major from the top-left
+
+    std::size_t index(int x, int y) const {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+    }
+    Rgba& at(int x, int y) { return pixels[index(x, y)]; }
+    const Rgba& at(int x, int y) const { return pixels[index(x, y)]; }
+};
+
+constexpr int k_largest_side = 4096;
+
+std::uint32_t read_u32(const std::vector<unsigned char>& bytes, std::size_t at) {
+    return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
+           static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
+
+std::uint16_t read_u16(const std::vector<unsigned char>& bytes, std::size_t at) {
+    return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
+}
+
+std::vector<unsigned char> read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw std::runtime_error("cannot open " + path.string());
+    }
+    std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) {
+        throw std::runtime_error("cannot read " + path.string());
+    }
+    return bytes;
+}
+
+// An uncompressed 24-bit bitmap with a BITMAPINFOHEADER or a later header; rows bottom-up, or top-down when the
+// height is negative. Every pixel comes out opaque.
+Image decode_bitmap(const std::vector<unsigned char>& bytes, const std::string& name) {
+    const auto fail = [&](const std::string& why) { throw std::runtime_error(name + ": " + why); };
+    if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') {
+        fail("not a Windows bitmap");
+    }
+    const std::uint32_t data_offset = read_u32(bytes, 10);
+    const std::uint32_t header_size = read_u32(bytes, 14);
+    const auto width = static_cast<std::int32_t>(read_u32(bytes, 18));
+    const auto signed_height = static_cast<std::int32_t>(read_u32(bytes, 22));
+    if (header_size < 40 || read_u16(bytes, 26) != 1) {
+        fail("unsupported bitmap header");
+    }
+    if (read_u16(bytes, 28) != 24 || read_u32(bytes, 30) != 0) {
+        fail("only uncompressed 24-bit bitmaps are supported");
+    }
+    if (width <= 0 || width > k_largest_side || signed_height == 0 || signed_height < -k_largest_side ||
+        signed_height > k_largest_side) {
+        fail("picture size out of range");
+    }
+    const bool top_down = signed_height < 0;
+    const int height = top_down ? -signed_height : signed_height;
+    const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+    if (data_offset > bytes.size() || bytes.size() - data_offset < stride * static_cast<std::size_t>(height)) {
+        fail("pixel data cut short");
+    }
+
+    Image image{width, height, std::vector<Rgba>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height))};
+    for (int row = 0; row < height; ++row) {
+        const int y = top_down ? row : height - 1 - row;
+        const std::size_t start = data_offset + stride * static_cast<std::size_t>(row);
+        for (int x = 0; x < width; ++x) {
+            const std::size_t at = start + static_cast<std::size_t>(x) * 3;
+            image.at(x, y) = Rgba{bytes[at + 2], bytes[at + 1], bytes[at], 255};
+        }
+    }
+    return image;
+}
+
+bool is_black(const Rgba& pixel) { return pixel.red == 0 && pixel.green == 0 && pixel.blue == 0; }
+
+// Clears every black pixel joined to the picture's edge through black pixels (four-way).
+void clear_background(Image& image) {
+    std::vector<std::array<int, 2>> pending;
+    const auto reach = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= image.width || y >= image.height) {
+            return;
+        }
+        Rgba& pixel = image.at(x, y);
+        if (pixel.alpha != 0 && is_black(pixel)) {
+            pixel.alpha = 0;
+            pending.push_back({x, y});
+        }
+    };
+    for (int x = 0; x < image.width; ++x) {
+        reach(x, 0);
+        reach(x, image.height - 1);
+    }
+    for (int y = 0; y < image.height; ++y) {
+        reach(0, y);
+        reach(image.width - 1, y);
+    }
+    while (!pending.empty()) {
+        const auto [x, y] = pending.back();
+        pending.pop_back();
+        reach(x - 1, y);
+        reach(x + 1, y);
+        reach(x, y - 1);
+        reach(x, y + 1);
+    }
+}
+
+struct Box {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+Box opaque_bounds(const Image& image) {
+    int left = image.width;
+    int top = image.height;
+    int right = -1;
+    int bottom = -1;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if (image.at(x, y).alpha != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < 0) {
+        throw std::runtime_error("the picture is all background");
+    }
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
+double to_linear(std::uint8_t value) {
+    const double v = value / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+std::uint8_t from_linear(double value) {
+    const double v = std::clamp(value, 0.0, 1.0);
+    const double encoded = v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1.0 / 2.4) - 0.055;
+    return static_cast<std::uint8_t>(std::lround(encoded * 255.0));
+}
+
+// The source pixels an output pixel covers along one axis, and the share of the output pixel each one takes.
+struct Span {
+    int first = 0;
+    std::vector<double> weights;
+};
+
+// Output pixel i covers [i, i + 1) * scale on an axis where the picture's `length` pixels start at `offset`.
+std::vector<Span> coverage(int outputs, double scale, double offset, int length) {
+    std::vector<Span> spans(static_cast<std::size_t>(outputs));
+    for (int i = 0; i < outputs; ++i) {
+        const double from = i * scale - offset;
+        const double to = (i + 1) * scale - offset;
+        Span& span = spans[static_cast<std::size_t>(i)];
+        span.first = std::max(0, static_cast<int>(std::floor(from)));
+        const int last = std::min(length - 1, static_cast<int>(std::ceil(to)) - 1);
+        for (int s = span.first; s <= last; ++s) {
+            const double overlap = std::min(to, s + 1.0) - std::max(from, static_cast<double>(s));
+            span.weights.push_back(std::max(0.0, overlap) / scale);
+        }
+    }
+    return spans;
+}
+
+// The opaque part of the picture, centred on a square as wide as its longer side, scaled to size x size.
+Image square_icon(const Image& picture, int size) {
+    const Box bounds = opaque_bounds(picture);
+    const int side = std::max(bounds.width, bounds.height);
+    const double scale = static_cast<double>(side) / size;
+    const std::vector<Span> columns = coverage(size, scale, (side - bounds.width) / 2.0, bounds.width);
+    const std::vector<Span> rows = coverage(size, scale, (side - bounds.height) / 2.0, bounds.height);
+
+    Image icon{size, size, std::vector<Rgba>(static_cast<std::size_t>(size) * static_cast<std::size_t>(size))};
+    for (int y = 0; y < size; ++y) {
+        const Span& row = rows[static_cast<std::size_t>(y)];
+        for (int x = 0; x < size; ++x) {
+            const Span& column = columns[static_cast<std::size_t>(x)];
+            double red = 0;
+            double green = 0;
+            double blue = 0;
+            double alpha = 0;
+            for (std::size_t j = 0; j < row.weights.size(); ++j) {
+                for (std::size_t i = 0; i < column.weights.size(); ++i) {
+                    const Rgba& source = picture.at(bounds.left + column.first + static_cast<int>(i),
+                                                    bounds.top + row.first + static_cast<int>(j));
+                    const double weight = row.weights[j] * column.weights[i] * (source.alpha / 255.0);
+                    red += weight * to_linear(source.red);
+                    green += weight * to_linear(source.green);
+                    blue += weight * to_linear(source.blue);
+                    alpha += weight;
+                }
+            }
+            Rgba& out = icon.at(x, y);
+            out.alpha = static_cast<std::uint8_t>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255.0));
+            if (out.alpha != 0) {
+                out.red = from_linear(red / alpha);
+                out.green = from_linear(green / alpha);
+                out.blue = from_linear(blue / alpha);
+            }
+        }
+    }
+    return icon;
+}
+
+std::uint32_t crc32(const unsigned char* data, std::size_t length, std::uint32_t crc = 0) {
+    static const std::array<std::uint32_t, 256> table = [] {
+        std::array<std::uint32_t, 256> entries{};
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t c = n;
+            for (int k = 0; k < 8; ++k) {
+                c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            }
+            entries[n] = c;
+        }
+        return entries;
+    }();
+    crc = ~crc;
+    for (std::size_t i = 0; i < length; ++i) {
+        crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+    }
+    return ~crc;
+}
+
+std::uint32_t adler32(const std::vector<unsigned char>& data) {
+    std::uint32_t a = 1;
+    std::uint32_t b = 0;
+    for (const unsigned char byte : data) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    return b << 16 | a;
+}
+
+void put_u32_be(std::vector<unsigned char>& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out.push_back(static_cast<unsigned char>(value >> shift));
+    }
+}
+
+void put_chunk(std::vector<unsigned char>& png, std::string_view type, const std::vector<unsigned char>& data) {
+    put_u32_be(png, static_cast<std::uint32_t>(data.size()));
+    const std::size_t type_at = png.size();
+    png.insert(png.end(), type.begin(), type.end());
+    png.insert(png.end(), data.begin(), data.end());
+    put_u32_be(png, crc32(png.data() + type_at, png.size() - type_at));
+}
+
+// A zlib stream of stored (uncompressed) blocks: icons are small, and this needs no compression library.
+std::vector<unsigned char> zlib_stored(const std::vector<unsigned char>& data) {
+    constexpr std::size_t k_block = 65535;
+    std::vector<unsigned char> out{0x78, 0x01};
+    std::size_t at = 0;
+    do {
+        const std::size_t length = std::min(k_block, data.size() - at);
+        const bool last = at + length == data.size();
+        out.push_back(last ? 1 : 0);
+        out.push_back(static_cast<unsigned char>(length));
+        out.push_back(static_cast<unsigned char>(length >> 8));
+        out.push_back(static_cast<unsigned char>(~length));
+        out.push_back(static_cast<unsigned char>(~length >> 8));
+        out.insert(out.end(), data.begin() + static_cast<std::ptrdiff_t>(at),
+                   data.begin() + static_cast<std::ptrdiff_t>(at + length));
+        at += length;
+    } while (at < data.size());
+    put_u32_be(out, adler32(data));
+    return out;
+}
+
+std::vector<unsigned char> png_file(const Image& image) {
+    std::vector<unsigned char> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+    std::vector<unsigned char> header;
+    put_u32_be(header, static_cast<std::uint32_t>(image.width));
+    put_u32_be(header, static_cast<std::uint32_t>(image.height));
+    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits a sample, RGBA, deflate, adaptive filters, no interlace
+    put_chunk(png, "IHDR", header);
+    put_chunk(png, "sRGB", {0});  // perceptual rendering intent
+
+    std::vector<unsigned char> scanlines;
+    scanlines.reserve(static_cast<std::size_t>(image.height) * (static_cast<std::size_t>(image.width) * 4 + 1));
+    for (int y = 0; y < image.height; ++y) {
+        scanlines.push_back(0);  // no filter
+        for (int x = 0; x < image.width; ++x) {
+            const Rgba& pixel = image.at(x, y);
+            scanlines.insert(scanlines.end(), {pixel.red, pixel.green, pixel.blue, pixel.alpha});
+        }
+    }
+    put_chunk(png, "IDAT", zlib_stored(scanlines));
+    put_chunk(png, "IEND", {});
+    return png;
+}
+
+void write_file(const std::filesystem::path& path, const std::vector<unsigned char>& bytes) {
+    if (path.has_parent_path()) {
+        std::filesystem::create_directories(path.parent_path());
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        throw std::runtime_error("cannot write " + path.string());
+    }
+}
+
+int parse_size(std::string_view text) {
+    int size = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), size);
+    if (error != std::errc{} || end != text.data() + text.size() || size < 1 || size > k_largest_side) {
+        throw std::runtime_error("size must be a whole number from 1 to " + std::to_string(k_largest_side) +
+                                 ", not \"" + std::string(text) + "\"");
+    }
+    return size;
+}
+
+}  // namespace
+
+void make_icon(const std::filesystem::path& picture_path, std::string_view size_text,
+               const std::filesystem::path& icon_path) {
+    const int size = parse_size(size_text);
+    Image picture = decode_bitmap(read_file(picture_path), picture_path.string());
+    clear_background(picture);
+    write_file(icon_path, png_file(square_icon(picture, size)));
+}
+
+}  // namespace tools
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::cerr << "usage: korvane_make_icon PICTURE.bmp SIZE OUTPUT.png\n";
+        return 2;
+    }
+    try {
+        tools::make_icon(argv[1], argv[2], argv[3]);
+    } catch (const std::exception& error) {
+        std::cerr << "korvane_make_icon: " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
