@@ -14,7 +14,7 @@ namespace runtime {
 using Clock = std::chrono::steady_clock;
 
 // The PC timer tick, 65536 / 1193182 s: about 54.925 ms, 18.2065 events a second.
-constexpr std::chrono::nanoseconds k_timer_tick{54925493};
+constexpr std::chrono::nanoseconds k_timer_tick{65536LL * 1'000'000'000 / 1193182};
 
 class TimerSchedule {
 public:
