@@ -34,6 +34,8 @@ public:
         if (slot >= items_.size()) items_.resize(slot + 1);
         items_[slot] = std::make_unique<T>(*items_.front());
         items_[slot]->Visible = false;
+        // Nothing of the copy is on the screen yet: what element 0 last painted is element 0's alone.
+        items_[slot]->painted = {};
         if (on_load) on_load(*items_[slot], static_cast<int>(index));
     }
 
