@@ -1,0 +1,232 @@
+// The event loop on a headless screen with a clock of the test's own: the order in which it hands out input and
+// timer events, the paint after each handler, and how a run ends.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "playfield/runtime/event_loop.h"
+#include "playfield/runtime/numerics.h"
+#include "playfield/runtime/timer_schedule.h"
+#include "playfield/screen/headless_screen.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using runtime::Integer;
+using runtime::Single;
+using screen::InputKind;
+
+const screen::Clock::time_point k_start = screen::Clock::time_point{} + 1000h;
+constexpr auto k_tick = runtime::k_timer_tick;
+
+struct Entry {
+    std::string what;
+    screen::Clock::duration at;  // on the test's clock, since k_start
+    bool saw_previous;           // the previous handler's mark was on the screen: a paint came in between
+    friend bool operator==(const Entry&, const Entry&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const Entry& e) {
+        return out << "{" << e.what << " at " << e.at.count() << "ns, "
+                   << (e.saw_previous ? "after a paint" : "no paint") << "}";
+    }
+};
+
+// A form with one 1 ms timer whose handlers log themselves, leave a mark of their own on the surface (pixel n of
+// the top row for the n-th handler) and then do what the test asks.
+class Recorder final : public runtime::Form {
+public:
+    explicit Recorder(screen::HeadlessScreen& screen) : screen_(screen) {
+        Timer1.Interval = 1;
+        Timer1.Enabled = true;
+        Timer1.on_timer = [this] { handle("timer", on_timer); };
+        add_timer(Timer1);
+    }
+
+    runtime::Timer Timer1;
+    std::function<void()> on_load, on_mouse, on_key, on_timer;
+    std::vector<Entry> log;
+
+    void Form_Load() override { handle("load", on_load); }
+    void Form_MouseMove(Integer, Integer, Single X, Single) override { handle("move " + number(X), on_mouse); }
+    void Form_MouseDown(Integer Button, Integer, Single X, Single) override {
+        handle("down " + std::to_string(Button) + " " + number(X), on_mouse);
+    }
+    void Form_KeyDown(Integer KeyCode, Integer) override { handle("key " + std::to_string(KeyCode), on_key); }
+
+private:
+    static std::string number(Single x) { return std::to_string(static_cast<int>(x)); }
+    static runtime::Colour mark(std::size_t n) { return runtime::RGB(static_cast<int>(n) + 1, 100, 200); }
+
+    void handle(const std::string& what, const std::function<void()>& then) {
+        const std::size_t n = log.size();
+        const bool saw = n > 0 && screen_.pixel(static_cast<int>(n) - 1, 0) == runtime::to_pixel(mark(n - 1));
+        log.push_back({what, screen_.now() - k_start, saw});
+        PSet(static_cast<Single>(n * 15), 0, mark(n));
+        if (then) then();
+    }
+
+    screen::HeadlessScreen& screen_;
+};
+
+struct LoopOnScreen {
+    LoopOnScreen() { screen.use_manual_clock(k_start); }
+    int run() { return runtime::run(form, screen, typeface, errors); }
+
+    screen::HeadlessScreen screen{64, 8};
+    runtime::NoTypeface typeface;
+    Recorder form{screen};
+    std::ostringstream errors;
+};
+
+screen::InputEvent move(float x) { return {InputKind::MouseMove, 0, 0, x, 0}; }
+screen::InputEvent down(float x) { return {InputKind::MouseDown, 1, 0, x, 0}; }
+screen::InputEvent key(std::int16_t code) { return {InputKind::KeyDown, 0, 0, 0, 0, code}; }
+
+TEST(EventLoop, InputComesBeforeDueTimersAndEveryHandlerIsFollowedByAPaint) {
+    LoopOnScreen l;
+    l.screen.queue(move(15));
+    l.screen.queue(key(65));
+    bool shown_at_load = true, ran_after_quit = false;
+    l.form.on_load = [&] { shown_at_load = l.screen.shown(); };
+    int timers = 0;
+    l.form.on_timer = [&] {
+        ++timers;
+        if (timers == 1) {
+            // Input arrives during a handler that runs three periods long: by its end the timer is due again.
+            l.screen.queue(move(30));
+            l.screen.queue(down(45));
+            l.screen.use_manual_clock(l.screen.now() + 3 * k_tick);
+        }
+        if (timers == 3) {
+            l.screen.queue(key(112));
+            runtime::quit();
+            ran_after_quit = true;
+        }
+    };
+
+    EXPECT_EQ(l.run(), 0);
+    const std::vector<Entry> expected = {
+        {"load", 0ns, false},
+        {"move 15", 0ns, true},  // Load was painted before any event
+        {"key 65", 0ns, false},  // the pending input is handled whole before one paint
+        {"timer", k_tick, true},
+        {"move 30", 4 * k_tick, true},  // the input that came during the timer, before the timer due since 2 ticks
+        {"down 1 45", 4 * k_tick, false},
+        {"timer", 4 * k_tick, true},  // once for the slots at 2, 3 and 4 ticks: no burst
+        {"timer", 5 * k_tick, true},  // quits
+    };
+    EXPECT_EQ(l.form.log, expected);
+    EXPECT_FALSE(shown_at_load) << "Load runs before the window is shown";
+    EXPECT_TRUE(l.screen.shown());
+    EXPECT_FALSE(ran_after_quit);
+    EXPECT_EQ(l.errors.str(), "");
+    EXPECT_TRUE(l.screen.errors_shown().empty());
+}
+
+TEST(EventLoop, QuitEndsTheRunAtOnceFromAnyHandler) {
+    const struct {
+        const char* where;
+        std::size_t handled;  // log entries, the quitting handler's included
+    } cases[] = {{"load", 1}, {"key", 3}, {"timer", 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        LoopOnScreen l;
+        const std::string where = c.where;
+        const auto quit_here = [&](const char* here) {
+            return [&, here] {
+                if (where != here) return;
+                l.screen.queue(key(112));  // input that is already waiting when the handler quits
+                runtime::quit();
+            };
+        };
+        l.form.on_load = quit_here("load");
+        l.form.on_key = quit_here("key");
+        l.form.on_timer = quit_here("timer");
+        l.screen.queue(move(15));
+        l.screen.queue(key(112));
+
+        EXPECT_EQ(l.run(), 0);
+        EXPECT_EQ(l.form.log.size(), c.handled);
+        EXPECT_EQ(l.form.log.back().what.substr(0, 3), std::string(c.where).substr(0, 3));
+        EXPECT_EQ(l.errors.str(), "");
+    }
+}
+
+TEST(EventLoop, ARuntimeErrorEndsTheRunWithStatusOneAndOneReport) {
+    const struct {
+        const char* where;
+        std::function<void()> fault;
+        const char* report;
+    } cases[] = {
+        {"load",
+         [] {
+             runtime::CheckedArray<int, 0, 100> stars;
+             stars(101) = 1;
+         },
+         "korvane: runtime error 9: Subscript out of range"},
+        {"down", [] { runtime::CInt(40000.0); }, "korvane: runtime error 6: Overflow"},
+        {"timer",
+         [] {
+             runtime::ControlArray<runtime::PictureBox> ufo1;
+             ufo1.create_first();
+             ufo1.Load(1);
+             ufo1.Load(1);
+         },
+         "korvane: runtime error 360: Object already loaded"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        LoopOnScreen l;
+        const std::string where = c.where;
+        l.form.on_load = [&] {
+            if (where == "load") c.fault();
+        };
+        l.form.on_mouse = [&] {
+            if (where == "down" && l.form.log.back().what.starts_with("down")) c.fault();
+        };
+        int timers = 0;
+        l.form.on_timer = [&] {
+            if (where == "timer" && ++timers == 2) c.fault();
+        };
+        l.screen.queue(move(15));
+        l.screen.queue(down(15));
+        l.screen.queue(key(65));
+
+        EXPECT_EQ(l.run(), 1);
+        EXPECT_EQ(l.errors.str(), std::string(c.report) + "\n");
+        EXPECT_EQ(l.screen.errors_shown(), std::vector<std::string>{c.report});
+        EXPECT_EQ(l.form.log.back().what.substr(0, 3), where.substr(0, 3)) << "nothing is handled after the error";
+    }
+}
+
+TEST(EventLoop, TheRunEndsWhenTheScriptRunsOutOrTheWindowCloses) {
+    const struct {
+        const char* name;
+        bool timer_enabled;
+        std::vector<screen::InputEvent> script;
+        std::vector<std::string> handled;
+    } cases[] = {
+        {"no timer, input runs out", false, {move(15), down(30), key(112)},
+         {"load", "move 15", "down 1 30", "key 112"}},
+        {"no input at all", false, {}, {"load"}},
+        {"closed with the timer running", true, {move(15), {InputKind::Closed}, key(65)}, {"load", "move 15"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopOnScreen l;
+        l.form.Timer1.Enabled = c.timer_enabled;
+        for (const auto& event : c.script) l.screen.queue(event);
+        EXPECT_EQ(l.run(), 0);
+        std::vector<std::string> handled;
+        for (const auto& e : l.form.log) handled.push_back(e.what);
+        EXPECT_EQ(handled, c.handled);
+        EXPECT_TRUE(l.screen.shown());
+        EXPECT_EQ(l.errors.str(), "");
+    }
+}
+
+}  // namespace

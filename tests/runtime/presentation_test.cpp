@@ -1,0 +1,109 @@
+// A paint presents only what changed: nothing when nothing changed, a moved sprite's old and new places, a set
+// pixel, and the whole frame only when the screen has lost it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "form_fixture.h"
+
+namespace {
+
+using runtime_test::FormOnScreen;
+using runtime_test::k_px;
+using screen::Rect;
+
+bool holds(const Rect& r, int x, int y) { return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h; }
+
+Rect clipped(const Rect& r, int width, int height) {
+    const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+    const int x1 = std::min(r.x + r.w, width), y1 = std::min(r.y + r.h, height);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+TEST(Presentation, APaintWithNothingChangedPresentsNothing) {
+    FormOnScreen f;
+    const auto presents = f.screen.presents();
+    f.sky.paint();
+    // Writes that change nothing the screen shows: the same values again, a move within one pixel, a hidden
+    // sprite's move.
+    f.sky.player.Left = f.sky.player.Left;
+    f.sky.player.Visible = true;
+    f.sky.paint();
+    f.sky.player.Left += 14;  // 6974 twips is still pixel 464
+    f.sky.explosion.Left = 0;
+    f.sky.paint();
+    EXPECT_EQ(f.screen.presents(), presents);
+    EXPECT_EQ(f.sky.presents(), presents);
+}
+
+// Moving one sprite presents rectangles that lie within its old and new places and cover both.
+TEST(Presentation, AMovedSpritePresentsItsOldAndNewPlacesOnly) {
+    const struct {
+        std::string name;
+        std::function<void(playfield::SkyForm&)> show;
+        std::function<void(playfield::SkyForm&)> move;
+        Rect old_place, new_place;
+    } cases[] = {
+        {"ship far across", [](auto&) {}, [](auto& s) { s.player.Left = 100 * k_px; },
+         {464, 344, 70, 55}, {100, 344, 70, 55}},
+        {"ship by one pixel", [](auto&) {}, [](auto& s) { s.player.Left += k_px; },
+         {464, 344, 70, 55}, {465, 344, 70, 55}},
+        {"explosion partly off the left edge",
+         [](auto& s) { s.explosion.Visible = true; },
+         [](auto& s) { s.explosion.Left = -30 * k_px; },
+         {440, 208, 70, 47},
+         {-30, 208, 70, 47}},
+        {"shot up the screen",
+         [](auto& s) { s.bomb.Visible = true; },
+         [](auto& s) { s.bomb.Top -= 50; },
+         {632, 368, 1, 17},
+         {632, 364, 1, 17}},
+        {"mothership bomb down past the bottom",
+         [](auto& s) { s.ufobomb.Visible = true; },
+         [](auto& s) { s.ufobomb.Top = 830 * k_px; },
+         {616, 208, 9, 33},
+         {616, 830, 9, 33}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormOnScreen f;
+        c.show(f.sky);
+        f.sky.paint();
+        const auto presents = f.screen.presents();
+        c.move(f.sky);
+        f.sky.paint();
+        ASSERT_EQ(f.screen.presents(), presents + 1);
+        const auto& rects = f.screen.last_presented();
+        const Rect old_place = clipped(c.old_place, 1035, 844), new_place = clipped(c.new_place, 1035, 844);
+        for (const Rect& r : rects) {
+            for (int y = r.y; y < r.y + r.h; ++y)
+                for (int x = r.x; x < r.x + r.w; ++x)
+                    ASSERT_TRUE(holds(old_place, x, y) || holds(new_place, x, y)) << "presented " << x << ", " << y;
+        }
+        for (const Rect& place : {old_place, new_place}) {
+            for (int y = place.y; y < place.y + place.h; ++y)
+                for (int x = place.x; x < place.x + place.w; ++x) {
+                    bool covered = false;
+                    for (const Rect& r : rects) covered = covered || holds(r, x, y);
+                    ASSERT_TRUE(covered) << "not presented " << x << ", " << y;
+                }
+        }
+    }
+}
+
+TEST(Presentation, ASetPixelPresentsThatPixelAndALostScreenTheWholeFrame) {
+    FormOnScreen f;
+    f.sky.PSet(100 * k_px, 50 * k_px, runtime::RGB(255, 250, 250));
+    f.sky.paint();
+    EXPECT_EQ(f.screen.last_presented(), (std::vector<Rect>{{100, 50, 1, 1}}));
+
+    f.sky.dispatch({screen::InputKind::Exposed});
+    f.sky.paint();
+    EXPECT_EQ(f.screen.last_presented(), (std::vector<Rect>{{0, 0, 1035, 844}}));
+}
+
+}  // namespace
