@@ -1,0 +1,94 @@
+// Playing on SDL audio through its queue: no callback of ours runs on the audio thread.
+
+#include "audio_device.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace sound {
+
+namespace {
+
+constexpr int k_buffer_frames = 1024;  // about 23 ms at 44100 Hz: short enough that a sound starts at once
+constexpr Uint32 k_poll_ms = 10;
+// A device that plays slower than its clock, or stalls, is given this long past the sound's length; after it
+// the call returns anyway, so a broken device cannot hang the caller.
+constexpr Uint64 k_grace_ms = 1000;
+
+}  // namespace
+
+AudioDevice::~AudioDevice() {
+    stop();
+    if (subsystem_started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool AudioDevice::open() {
+    if (device_ != 0) return true;
+    if (!subsystem_started_) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        subsystem_started_ = true;
+    }
+
+    SDL_AudioSpec desired{};
+    desired.freq = k_preferred_format.frequency;
+    desired.format = AUDIO_S16SYS;
+    desired.channels = static_cast<Uint8>(k_preferred_format.channels);
+    desired.samples = k_buffer_frames;
+    SDL_AudioSpec obtained{};
+    // The sample format stays ours (SDL converts for the hardware); rate and channels follow the device, so a
+    // sound is resampled once, by us, not twice.
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(
+        nullptr, 0, &desired, &obtained,
+        SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+    if (device == 0) return false;
+    if (obtained.freq <= 0 || obtained.channels == 0 || obtained.channels > 8) {
+        SDL_CloseAudioDevice(device);
+        return false;
+    }
+    device_ = device;
+    format_ = {obtained.freq, obtained.channels};
+    buffer_frames_ = std::max<int>(obtained.samples, 1);
+    return true;
+}
+
+bool AudioDevice::play(const Samples& samples, bool wait) {
+    if (device_ == 0) return false;
+    SDL_ClearQueuedAudio(device_);
+    const std::size_t bytes = samples.size() * sizeof(std::int16_t);
+    if (bytes > SDL_MAX_UINT32 || SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(bytes)) != 0) {
+        stop();
+        return false;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+    if (wait) {
+        wait_until_played(frame_count(samples, format_));
+        stop();
+    }
+    return true;
+}
+
+bool AudioDevice::playing() const { return device_ != 0 && SDL_GetQueuedAudioSize(device_) > 0; }
+
+void AudioDevice::stop() {
+    if (device_ == 0) return;
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+}
+
+void AudioDevice::wait_until_played(std::size_t frames) const {
+    const Uint64 length_ms = static_cast<Uint64>(frames) * 1000 / static_cast<Uint64>(format_.frequency);
+    const Uint64 deadline = SDL_GetTicks64() + length_ms + k_grace_ms;
+    // The queue empties as the device takes its last buffer, not when that buffer has been heard.
+    while (SDL_GetQueuedAudioSize(device_) > 0 && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PLAYING) {
+        const Uint64 now = SDL_GetTicks64();
+        if (now >= deadline) return;
+        SDL_Delay(static_cast<Uint32>(std::min<Uint64>(k_poll_ms, deadline - now)));
+    }
+    if (SDL_GetAudioDeviceStatus(device_) != SDL_AUDIO_PLAYING) return;
+    // Then the device's own buffers drain: two of its buffers and a little for the system's mixer.
+    const Uint64 drain_ms = 2 * static_cast<Uint64>(buffer_frames_) * 1000 / static_cast<Uint64>(format_.frequency) + 20;
+    SDL_Delay(static_cast<Uint32>(drain_ms));
+}
+
+}  // namespace sound

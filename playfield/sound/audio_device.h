@@ -1,0 +1,43 @@
+#pragma once
+// The audio device sounds are played on: opened when a sound is to play, closed when a synchronous one ends.
+
+#include "audio_format.h"
+
+#include <cstdint>
+
+namespace sound {
+
+class AudioDevice {
+public:
+    AudioDevice() = default;
+    AudioDevice(const AudioDevice&) = delete;
+    AudioDevice& operator=(const AudioDevice&) = delete;
+    ~AudioDevice();
+
+    // Starts SDL's audio subsystem when it is not running and opens the device when it is not open. False when
+    // there is no audio device; nothing is left open then.
+    bool open();
+
+    // The format the open device plays: what sounds must be converted to.
+    AudioFormat format() const { return format_; }
+
+    // Stops what is playing and plays `samples`. With `wait`, returns when they have been played, and closes the
+    // device; otherwise returns at once and the sound plays on. False when the device refused the sound.
+    bool play(const Samples& samples, bool wait);
+
+    // True while a sound started without waiting still has samples to play.
+    bool playing() const;
+
+    // Silences and closes the device.
+    void stop();
+
+private:
+    void wait_until_played(std::size_t frames) const;
+
+    bool subsystem_started_ = false;
+    std::uint32_t device_ = 0;
+    AudioFormat format_{};
+    int buffer_frames_ = 0;
+};
+
+}  // namespace sound

@@ -1,0 +1,112 @@
+#include "damaged_waves.h"
+
+#include "wave_builder.h"
+
+#include <stdexcept>
+
+#include <sys/stat.h>
+
+namespace sound_test {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double k_tone_seconds = 0.2;
+
+WaveHeader tone_header() { return WaveHeader{}; }  // 16-bit mono at 22050 Hz
+
+Bytes tone(const WaveHeader& header = tone_header()) { return sine_data(header, k_tone_seconds, k_damaged_tone_hz); }
+
+std::function<void(const fs::path&)> file_of(Bytes bytes) {
+    return [bytes = std::move(bytes)](const fs::path& file) { write_file(file, bytes); };
+}
+
+Bytes first_bytes(Bytes bytes, std::size_t count) {
+    bytes.resize(std::min(count, bytes.size()));
+    return bytes;
+}
+
+WaveHeader with(void (*change)(WaveHeader&)) {
+    WaveHeader header = tone_header();
+    change(header);
+    return header;
+}
+
+}  // namespace
+
+std::vector<DamagedWave> damaged_waves() {
+    const Bytes honest = wave_bytes(tone_header(), tone());
+    std::vector<DamagedWave> cases;
+
+    cases.push_back({"ZeroBytes", file_of({}), Heard::Default});
+    cases.push_back({"HeaderOnly", file_of(wave_bytes(tone_header(), {})), Heard::Default});
+    cases.push_back({"HeaderCutShort", file_of(first_bytes(honest, 30)), Heard::Default});
+    cases.push_back({"NotAWave", file_of(Bytes{'n', 'o', 't', ' ', 'a', ' ', 'w', 'a', 'v', 'e', '\n'}),
+                     Heard::Default});
+    // Cut in the middle of a sample, half way through the data the header promises.
+    cases.push_back({"TruncatedData", file_of(first_bytes(honest, 44 + honest.size() / 2 - 21)), Heard::OwnOrDefault,
+                     k_tone_seconds / 2});
+    {
+        WaveHeader header = tone_header();
+        header.data_size = 10'000'000;
+        cases.push_back({"DataSizeLargerThanFile", file_of(wave_bytes(header, tone())), Heard::OwnOrDefault,
+                         k_tone_seconds});
+    }
+    {
+        WaveHeader header = tone_header();
+        header.riff_size = 0xFFFFFFFF;
+        header.data_size = 0xFFFFFFF0;
+        cases.push_back({"HeaderClaimsFourGigabytes", file_of(wave_bytes(header, tone())), Heard::OwnOrDefault,
+                         k_tone_seconds});
+    }
+    cases.push_back({"NoChannels", file_of(wave_bytes(with([](WaveHeader& h) { h.channels = 0; }), tone())),
+                     Heard::Default});
+    cases.push_back({"NoSampleRate", file_of(wave_bytes(with([](WaveHeader& h) { h.rate = 0; }), tone())),
+                     Heard::Default});
+    cases.push_back({"NoBitsPerSample", file_of(wave_bytes(with([](WaveHeader& h) { h.bits = 0; }), tone())),
+                     Heard::Default});
+    {
+        const WaveHeader header = with([](WaveHeader& h) { h.rate = 1'000'000; });
+        cases.push_back({"MillionHertz", file_of(sine_wave(header, 0.05, k_damaged_tone_hz)), Heard::OwnOrDefault,
+                         0.05});
+    }
+    {
+        const WaveHeader header = with([](WaveHeader& h) { h.channels = 8; });
+        cases.push_back({"EightChannels", file_of(wave_bytes(header, tone(header))), Heard::Own, k_tone_seconds});
+    }
+    {
+        const WaveHeader header = with([](WaveHeader& h) {
+            h.format_tag = 3;
+            h.bits = 32;
+        });
+        cases.push_back({"Float32", file_of(wave_bytes(header, tone(header))), Heard::Own, k_tone_seconds});
+    }
+    {
+        const WaveHeader header = with([](WaveHeader& h) {
+            h.format_tag = 6;
+            h.bits = 8;
+        });
+        cases.push_back({"ALaw", file_of(wave_bytes(header, tone(header))), Heard::Own, k_tone_seconds});
+    }
+    {
+        const WaveHeader header = with([](WaveHeader& h) { h.format_tag = 0x1234; });
+        cases.push_back({"UnknownEncoding", file_of(wave_bytes(header, tone())), Heard::Default});
+    }
+    cases.push_back({"Directory", [](const fs::path& file) { fs::create_directory(file); }, Heard::Default});
+    // Opening a named pipe for reading waits for a writer that never comes.
+    cases.push_back({"NamedPipe",
+                     [](const fs::path& file) {
+                         if (::mkfifo(file.c_str(), 0600) != 0) throw std::runtime_error("mkfifo");
+                     },
+                     Heard::Default});
+    cases.push_back({"WithoutReadPermission",
+                     [honest](const fs::path& file) {
+                         write_file(file, honest);
+                         fs::permissions(file, fs::perms::none);
+                     },
+                     Heard::Default, 0, true});
+    return cases;
+}
+
+}  // namespace sound_test

@@ -1,0 +1,245 @@
+// sndPlaySoundA end to end on SDL's disk audio driver: what was played is read back from the driver's file.
+// Every case runs in a child process of its own (see child_player.h).
+
+#include "child_player.h"
+#include "damaged_waves.h"
+#include "signal_analysis.h"
+#include "wave_builder.h"
+
+#include "playfield/sound/default_sound.h"
+#include "playfield/sound/sound.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <unistd.h>
+
+namespace sound_test {
+namespace {
+
+namespace fs = std::filesystem;
+using sound::k_preferred_format;
+using sound::Samples;
+
+constexpr std::size_t k_frame_bytes = 2 * sizeof(std::int16_t);  // the disk driver plays k_preferred_format
+
+// A two-channel tone in the playing format, so that it reaches the device unchanged; the right channel is
+// the left one halved and inverted, so that swapped channels show.
+Samples stereo_tone(double seconds, double hz) {
+    const WaveHeader mono = wave_format(44100);
+    const Bytes bytes = sine_data(mono, seconds, hz, 0.6);
+    Samples samples;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto left = static_cast<std::int16_t>(bytes[i] | (bytes[i + 1] << 8));
+        samples.push_back(left);
+        samples.push_back(static_cast<std::int16_t>(-left / 2));
+    }
+    return samples;
+}
+
+fs::path write_stereo_wave(const fs::path& file, const Samples& samples) {
+    write_file(file, wave_bytes(wave_format(44100, 2), pcm16_bytes(samples)));
+    return file;
+}
+
+void expect_ended_normally(const PlayRun& run, std::size_t calls) {
+    EXPECT_TRUE(run.exited) << "killed by signal " << run.signal << (run.signal == SIGALRM ? " (watchdog)" : "");
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.results.size(), calls);
+}
+
+// The capture holds the default chime, sample for sample, and nothing else that is not silence.
+void expect_only_default_chime(const PlayRun& run) {
+    const Samples chime = sound::default_sound(k_preferred_format);
+    const std::optional<std::size_t> at = find_samples(run.capture, chime, k_preferred_format);
+    ASSERT_TRUE(at) << "the default chime was not played";
+    const std::optional<Span> span = sound_span(run.capture, k_preferred_format);
+    const std::optional<Span> chime_span = sound_span(chime, k_preferred_format);
+    ASSERT_TRUE(span && chime_span);
+    EXPECT_EQ(span->first, *at + chime_span->first);
+    EXPECT_EQ(span->frames, chime_span->frames);
+}
+
+TEST(Playback, WaveIsPlayedSampleForSampleBeforeTheCallReturns) {
+    TempDir dir;
+    const Samples tone = stereo_tone(0.25, 440);
+    const fs::path file = write_stereo_wave(dir.path() / "tone.wav", tone);
+
+    const PlayRun run = play_in_child(dir.path(), {{windows_path(file), sound::SND_SYNC}});
+    expect_ended_normally(run, 1);
+    ASSERT_EQ(run.results, std::vector<std::int32_t>{1});
+
+    const std::optional<std::size_t> at = find_samples(run.capture, tone, k_preferred_format);
+    ASSERT_TRUE(at) << "the file's samples were not played as they are";
+    const std::optional<Span> span = sound_span(run.capture, k_preferred_format);
+    const std::optional<Span> tone_span = sound_span(tone, k_preferred_format);
+    ASSERT_TRUE(span && tone_span);
+    EXPECT_EQ(span->frames, tone_span->frames) << "something besides the file was heard";
+    // Synchronous: every sample had reached the device when the call returned.
+    EXPECT_GE(run.captured_bytes[0], (*at + tone.size() / 2) * k_frame_bytes);
+}
+
+TEST(Playback, ConvertedWaveKeepsItsLengthAndPitchUnderAnUpperCasePath) {
+    TempDir dir;
+    write_file(dir.path() / "tone.wav", sine_wave(wave_format(22050), 0.3, 1000));
+    std::string path = windows_path(dir.path() / "tone.wav");
+    for (char& c : path) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+
+    const PlayRun run = play_in_child(dir.path(), {{path, 0}});
+    expect_ended_normally(run, 1);
+    ASSERT_EQ(run.results, std::vector<std::int32_t>{1});
+
+    const std::optional<Span> span = sound_span(run.capture, k_preferred_format);
+    ASSERT_TRUE(span);
+    EXPECT_NEAR(static_cast<double>(span->frames) / k_preferred_format.frequency, 0.3, 0.005);
+    const Samples heard(run.capture.begin() + static_cast<std::ptrdiff_t>(span->first * 2),
+                        run.capture.begin() + static_cast<std::ptrdiff_t>((span->first + span->frames) * 2));
+    EXPECT_GT(tone_share(heard, k_preferred_format, 1000), 0.9);
+}
+
+TEST(Playback, MissingFilePlaysTheDefaultChime) {
+    TempDir dir;
+    const PlayRun run = play_in_child(dir.path(), {{windows_path(dir.path() / "missing.wav"), 0}});
+    expect_ended_normally(run, 1);
+    EXPECT_EQ(run.results, std::vector<std::int32_t>{1});
+    expect_only_default_chime(run);
+}
+
+TEST(Playback, NoAudioDeviceReturnsFalseAtOnce) {
+    TempDir dir;
+    ChildAudio no_device;
+    no_device.driver = "korvane-no-such-driver";
+    no_device.watchdog_seconds = 5;
+    const PlayRun run = play_in_child(dir.path(), {{windows_path(dir.path() / "missing.wav"), 0}}, no_device);
+    expect_ended_normally(run, 1);
+    EXPECT_EQ(run.results, std::vector<std::int32_t>{0});
+    EXPECT_FALSE(run.captured);
+}
+
+TEST(Playback, NoDefaultFlagPlaysNothingForAMissingFile) {
+    TempDir dir;
+    const PlayRun run =
+        play_in_child(dir.path(), {{windows_path(dir.path() / "missing.wav"), sound::SND_NODEFAULT}});
+    expect_ended_normally(run, 1);
+    EXPECT_EQ(run.results, std::vector<std::int32_t>{0});
+    EXPECT_EQ(sound_span(run.capture, k_preferred_format), std::nullopt);
+}
+
+TEST(Playback, UnsupportedFlagsPlayNothing) {
+    TempDir dir;
+    const fs::path file = write_stereo_wave(dir.path() / "tone.wav", stereo_tone(0.1, 440));
+    constexpr std::uint32_t k_memory = 0x0004, k_loop = 0x0008;
+    const PlayRun run = play_in_child(dir.path(), {{windows_path(file), k_memory},
+                                                   {windows_path(file), sound::SND_ASYNC | k_loop}});
+    expect_ended_normally(run, 2);
+    EXPECT_EQ(run.results, (std::vector<std::int32_t>{0, 0}));
+    EXPECT_FALSE(run.captured) << "the audio device was opened";
+}
+
+// The asynchronous cases play in real time, so that the long sound is surely still playing at the next call.
+ChildAudio real_time(bool exit_normally = false) {
+    ChildAudio audio;
+    audio.disk_delay_ms = std::nullopt;
+    audio.exit_normally = exit_normally;
+    return audio;
+}
+
+TEST(Playback, AsyncSoundReturnsAtOnceAndIsCutShortByTheNextSound) {
+    TempDir dir;
+    const Samples long_tone = stereo_tone(3.0, 440);
+    const Samples short_tone = stereo_tone(0.1, 1000);
+    const fs::path long_file = write_stereo_wave(dir.path() / "long.wav", long_tone);
+    const fs::path short_file = write_stereo_wave(dir.path() / "short.wav", short_tone);
+
+    const PlayRun run = play_in_child(
+        dir.path(), {{windows_path(long_file), sound::SND_ASYNC}, {windows_path(short_file), sound::SND_SYNC}},
+        real_time());
+    expect_ended_normally(run, 2);
+    EXPECT_EQ(run.results, (std::vector<std::int32_t>{1, 1}));
+    EXPECT_LT(run.captured_bytes[0], long_tone.size() * sizeof(std::int16_t) / 2) << "the first call waited";
+
+    const std::optional<std::size_t> short_at = find_samples(run.capture, short_tone, k_preferred_format);
+    ASSERT_TRUE(short_at) << "the second sound was not played";
+    // Of the first sound, at most what played before the second call can have been heard (perhaps nothing).
+    const std::optional<Span> span = sound_span(run.capture, k_preferred_format);
+    ASSERT_TRUE(span);
+    const std::size_t first_sound_frames = span->first < *short_at ? *short_at - span->first : 0;
+    EXPECT_LT(first_sound_frames, long_tone.size() / 2) << "the first sound played to its end";
+    const Samples heard_after(run.capture.begin() + static_cast<std::ptrdiff_t>((*short_at + short_tone.size() / 2) * 2),
+                              run.capture.end());
+    EXPECT_EQ(sound_span(heard_after, k_preferred_format), std::nullopt) << "the first sound played on";
+}
+
+TEST(Playback, NoStopLeavesAPlayingSoundAloneAndExitEndsIt) {
+    TempDir dir;
+    const Samples long_tone = stereo_tone(3.0, 440);
+    const Samples short_tone = stereo_tone(0.1, 1000);
+    const fs::path long_file = write_stereo_wave(dir.path() / "long.wav", long_tone);
+    const fs::path short_file = write_stereo_wave(dir.path() / "short.wav", short_tone);
+
+    const ChildAudio audio = real_time(true);
+    const PlayRun run = play_in_child(
+        dir.path(), {{windows_path(long_file), sound::SND_ASYNC}, {windows_path(short_file), sound::SND_NOSTOP}},
+        audio);
+    expect_ended_normally(run, 2);
+    EXPECT_EQ(run.results, (std::vector<std::int32_t>{1, 0}));
+    EXPECT_FALSE(find_samples(run.capture, short_tone, k_preferred_format)) << "the second sound was played";
+    const std::optional<Span> span = sound_span(run.capture, k_preferred_format);
+    EXPECT_TRUE(!span || span->frames < long_tone.size() / 2) << "exit waited for the sound";
+}
+
+TEST(Playback, NullPathStopsThePlayingSound) {
+    TempDir dir;
+    const fs::path long_file = write_stereo_wave(dir.path() / "long.wav", stereo_tone(3.0, 440));
+    const fs::path short_file = write_stereo_wave(dir.path() / "short.wav", stereo_tone(0.1, 1000));
+
+    // The last call asks whether anything still plays: with SND_NOSTOP it would refuse while the first sound did.
+    const PlayRun run = play_in_child(dir.path(),
+                                      {{windows_path(long_file), sound::SND_ASYNC},
+                                       {std::nullopt, 0},
+                                       {windows_path(short_file), sound::SND_ASYNC | sound::SND_NOSTOP}},
+                                      real_time(true));
+    expect_ended_normally(run, 3);
+    EXPECT_EQ(run.results, (std::vector<std::int32_t>{1, 1, 1}));
+}
+
+class DamagedWavePlayback : public testing::TestWithParam<DamagedWave> {};
+
+TEST_P(DamagedWavePlayback, PlaysItsOwnSoundOrTheDefaultAndReturns) {
+    const DamagedWave& damaged = GetParam();
+    if (damaged.needs_unprivileged && ::geteuid() == 0) {
+        GTEST_SKIP() << "running as root, who may read a file without read permission";
+    }
+    TempDir dir;
+    const fs::path file = dir.path() / "damaged.wav";
+    damaged.make(file);
+
+    // The watchdog allows the sound's length many times over: it only tells a hang from a slow machine.
+    ChildAudio watchdog;
+    watchdog.watchdog_seconds = 20;
+    const PlayRun run = play_in_child(dir.path(), {{windows_path(file), 0}}, watchdog);
+    expect_ended_normally(run, 1);
+    ASSERT_EQ(run.results, std::vector<std::int32_t>{1});
+
+    const bool chime = find_samples(run.capture, sound::default_sound(k_preferred_format), k_preferred_format)
+                           .has_value();
+    if (damaged.heard == Heard::Default || (damaged.heard == Heard::OwnOrDefault && chime)) {
+        expect_only_default_chime(run);
+        return;
+    }
+    ASSERT_FALSE(chime) << "the default chime was played for a file with a sound of its own";
+    const std::optional<Span> span = sound_span(run.capture, k_preferred_format);
+    ASSERT_TRUE(span);
+    EXPECT_NEAR(static_cast<double>(span->frames) / k_preferred_format.frequency, damaged.own_seconds,
+                damaged.own_seconds * 0.05);
+    const Samples heard(run.capture.begin() + static_cast<std::ptrdiff_t>(span->first * 2),
+                        run.capture.begin() + static_cast<std::ptrdiff_t>((span->first + span->frames) * 2));
+    EXPECT_GT(tone_share(heard, k_preferred_format, k_damaged_tone_hz), 0.8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DamagedWavePlayback, testing::ValuesIn(damaged_waves()),
+                         [](const testing::TestParamInfo<DamagedWave>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace sound_test

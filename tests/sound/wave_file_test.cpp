@@ -1,0 +1,134 @@
+// Reading wave files into the playing format, in this process: formats, limits and damaged files.
+
+#include "damaged_waves.h"
+#include "signal_analysis.h"
+#include "wave_builder.h"
+
+#include "playfield/sound/sound.h"
+#include "playfield/sound/wave_file.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace sound_test {
+namespace {
+
+using sound::AudioFormat;
+using sound::k_preferred_format;
+using sound::read_wave_file;
+using sound::Samples;
+using sound::WaveLimits;
+
+constexpr WaveLimits k_limits{sound::k_max_file_bytes, sound::k_max_seconds};
+
+double seconds_of(const Samples& samples, AudioFormat format) {
+    return static_cast<double>(sound::frame_count(samples, format)) / format.frequency;
+}
+
+TEST(WaveFile, WaveInThePlayingFormatIsReadSampleForSample) {
+    TempDir dir;
+    Samples samples;
+    for (int i = 0; i < 4410; ++i) {
+        samples.push_back(static_cast<std::int16_t>(i * 7 - 15000));  // left
+        samples.push_back(static_cast<std::int16_t>(-i * 3));         // right
+    }
+    const WaveHeader header = wave_format(44100, 2);
+    write_file(dir.path() / "exact.wav", wave_bytes(header, pcm16_bytes(samples)));
+
+    EXPECT_EQ(read_wave_file(dir.path() / "exact.wav", k_preferred_format, k_limits), samples);
+}
+
+struct SourceFormat {
+    const char* name;
+    WaveHeader header;
+};
+
+void PrintTo(const SourceFormat& format, std::ostream* out) { *out << format.name; }
+
+class WaveFileFormats : public testing::TestWithParam<SourceFormat> {};
+
+TEST_P(WaveFileFormats, KeepLengthAndPitchThroughConversion) {
+    TempDir dir;
+    const WaveHeader& header = GetParam().header;
+    write_file(dir.path() / "tone.wav", sine_wave(header, 0.3, 440));
+
+    const std::optional<Samples> samples = read_wave_file(dir.path() / "tone.wav", k_preferred_format, k_limits);
+    ASSERT_TRUE(samples);
+    EXPECT_NEAR(seconds_of(*samples, k_preferred_format), 0.3, 0.003);
+    EXPECT_GT(tone_share(*samples, k_preferred_format, 440), 0.9);
+    // The same tone on every channel of the file is the same on both of ours, give or take a downmix's rounding.
+    for (std::size_t i = 0; i + 1 < samples->size(); i += 2) {
+        ASSERT_LE(std::abs((*samples)[i] - (*samples)[i + 1]), 2) << "left and right differ at frame " << i / 2;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AnyFormatSdlReads, WaveFileFormats,
+    testing::Values(SourceFormat{"Unsigned8Bit11025Mono", wave_format(11025, 1, 8)},
+                    SourceFormat{"Pcm16Bit22050Mono", wave_format(22050)},
+                    SourceFormat{"Pcm16Bit48000Stereo", wave_format(48000, 2)},
+                    SourceFormat{"Pcm24Bit96000Stereo", wave_format(96000, 2, 24)},
+                    SourceFormat{"Pcm32Bit44100Mono", wave_format(44100, 1, 32)},
+                    SourceFormat{"Float32Bit44100Mono", wave_format(44100, 1, 32, 3)},
+                    SourceFormat{"ALaw8000Mono", wave_format(8000, 1, 8, 6)},
+                    SourceFormat{"MuLaw8000Mono", wave_format(8000, 1, 8, 7)},
+                    SourceFormat{"Pcm16Bit22050SixChannels", wave_format(22050, 6)}),
+    [](const testing::TestParamInfo<SourceFormat>& info) { return info.param.name; });
+
+TEST(WaveFile, SoundLongerThanTheLimitIsCut) {
+    TempDir dir;
+    write_file(dir.path() / "long.wav", sine_wave(wave_format(44100, 2), 0.5, 440));
+
+    const std::optional<Samples> samples =
+        read_wave_file(dir.path() / "long.wav", k_preferred_format, {sound::k_max_file_bytes, 0.1});
+    ASSERT_TRUE(samples);
+    EXPECT_EQ(sound::frame_count(*samples, k_preferred_format), 4410u);
+}
+
+TEST(WaveFile, FileIsReadNoFurtherThanTheByteLimit) {
+    TempDir dir;
+    write_file(dir.path() / "long.wav", sine_wave(wave_format(44100, 2), 0.5, 440));
+
+    // 44 bytes of header and 1000 frames of four bytes: the rest of the file is never seen.
+    const std::optional<Samples> samples =
+        read_wave_file(dir.path() / "long.wav", k_preferred_format, {44 + 4000, sound::k_max_seconds});
+    ASSERT_TRUE(samples);
+    EXPECT_EQ(sound::frame_count(*samples, k_preferred_format), 1000u);
+}
+
+TEST(WaveFile, MissingFileIsNotASound) {
+    TempDir dir;
+    EXPECT_FALSE(read_wave_file(dir.path() / "missing.wav", k_preferred_format, k_limits));
+}
+
+class DamagedWaveFiles : public testing::TestWithParam<DamagedWave> {};
+
+TEST_P(DamagedWaveFiles, GiveTheirOwnSoundOrNone) {
+    const DamagedWave& damaged = GetParam();
+    if (damaged.needs_unprivileged && ::geteuid() == 0) {
+        GTEST_SKIP() << "running as root, who may read a file without read permission";
+    }
+    TempDir dir;
+    const std::filesystem::path file = dir.path() / "damaged.wav";
+    damaged.make(file);
+
+    const std::optional<Samples> samples = read_wave_file(file, k_preferred_format, k_limits);
+    if (damaged.heard == Heard::Default) {
+        EXPECT_FALSE(samples) << "decoded " << (samples ? samples->size() : 0) << " samples";
+        return;
+    }
+    if (damaged.heard == Heard::Own) {
+        ASSERT_TRUE(samples);
+    }
+    if (samples) {
+        EXPECT_NEAR(seconds_of(*samples, k_preferred_format), damaged.own_seconds, damaged.own_seconds * 0.05);
+        EXPECT_GT(tone_share(*samples, k_preferred_format, k_damaged_tone_hz), 0.8);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DamagedWaveFiles, testing::ValuesIn(damaged_waves()),
+                         [](const testing::TestParamInfo<DamagedWave>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace sound_test
