@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# The Debian package, end to end: a Release build packaged by CPack, its name and computed dependencies, its files
+# unpacked into a scratch directory (dpkg-deb -x: the system's own package database and files are not touched),
+# and the unpacked binary started under a private Xvfb, where its window must appear and F1 must end it with
+# status 0.
+#   deb_test.sh SOURCE_DIR TREE_DIR VERSION
+# TREE_DIR is kept between runs, so a run after the first rebuilds only what changed.
+set -euo pipefail
+source_dir=$1
+tree=$2
+version=$3
+
+scratch=$(mktemp -d)
+xvfb_pid=
+game_pid=
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Polls a command until it succeeds or the deadline (seconds from now) passes.
+poll() {
+  local deadline=$(($(date +%s) + $1))
+  shift
+  until "$@"; do
+    [ "$(date +%s)" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+echo "== building the package"
+cmake -S "$source_dir" -B "$tree" -DCMAKE_BUILD_TYPE=Release -DKORVANE_TESTS=OFF -DKORVANE_BENCH=OFF >/dev/null
+cmake --build "$tree" -j"$(nproc)" >/dev/null
+rm -f "$tree"/*.deb
+(cd "$tree" && cpack -G DEB >/dev/null)
+
+package_name="korvane_${version}_$(dpkg --print-architecture).deb"
+packages=$(cd "$tree" && ls ./*.deb)
+[ "$packages" = "./$package_name" ] || fail "cpack wrote \"$packages\", expected $package_name"
+deb="$tree/$package_name"
+
+echo "== control fields"
+dpkg-deb -f "$deb" Package Version Section Maintainer Depends Recommends
+[ "$(dpkg-deb -f "$deb" Package)" = korvane ] || fail "Package is not korvane"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "Version is not $version"
+[ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "Section is not games"
+[ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no Maintainer"
+description=$(dpkg-deb -f "$deb" Description)
+[ "$(echo "$description" | wc -l)" -gt 1 ] || fail "the Description has no long part"
+# dpkg-shlibdeps names the packages of the libraries the binary is linked against, with their versions.
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in 'libsdl2-[0-9.]+-[0-9]+' 'libsdl2-ttf-[0-9.]+-[0-9]+' 'libfontconfig1' 'libc6'; do
+  echo "$depends" | grep -Eq "(^|, )$library \(>= [^)]+\)(,|$)" || fail "Depends lacks a versioned $library"
+done
+
+echo "== contents"
+contents=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | LC_ALL=C sort)
+expected="./usr/bin/korvane
+./usr/share/applications/korvane.desktop
+./usr/share/icons/hicolor/128x128/apps/korvane.png
+./usr/share/icons/hicolor/32x32/apps/korvane.png
+./usr/share/icons/hicolor/64x64/apps/korvane.png
+./usr/share/man/man6/korvane.6
+./usr/share/metainfo/io.github.korvane.Korvane.metainfo.xml"
+[ "$contents" = "$expected" ] || { diff <(echo "$expected") <(echo "$contents") || true; fail "unexpected contents"; }
+
+dpkg-deb -x "$deb" "$scratch/root"
+korvane="$scratch/root/usr/bin/korvane"
+file -b "$korvane" | grep -q ', stripped' || fail "the packaged binary is not stripped"
+
+echo "== running the packaged binary"
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+xvfb_pid=$!
+poll 20 test -s "$scratch/display" || { cat "$scratch/xvfb.log"; fail "Xvfb did not start"; }
+export DISPLAY=":$(head -n 1 "$scratch/display")"
+
+"$korvane" >"$scratch/game.log" 2>&1 &
+game_pid=$!
+window_of_game() {
+  kill -0 "$game_pid" 2>/dev/null || return 0  # ended early: stop polling, the check below reports it
+  window=$(xdotool search --name '^Korvane$' 2>/dev/null | head -n 1)
+  [ -n "$window" ]
+}
+window=
+poll 30 window_of_game || fail "no window named Korvane within 30 s"
+if ! kill -0 "$game_pid" 2>/dev/null; then
+  cat "$scratch/game.log"
+  game_pid=
+  fail "the game ended before its window appeared"
+fi
+
+xdotool windowfocus --sync "$window" key F1
+poll 20 bash -c "! kill -0 $game_pid 2>/dev/null" || fail "F1 did not end the game within 20 s"
+set +e
+wait "$game_pid"
+status=$?
+set -e
+game_pid=
+[ $status -eq 0 ] || { cat "$scratch/game.log"; fail "the game ended with status $status after F1"; }
+echo "package: $package_name installs and runs"
