@@ -5,10 +5,39 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace sound {
 
 namespace {
+
+// Audio back ends report a missing device on standard error (the ALSA library several lines of it, some from a
+// thread of SDL's); here that is not an error but the silent "no device" answer, so their output is dropped
+// while the device is looked for.
+class QuietStandardError {
+public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        saved_ = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+    ~QuietStandardError() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+
+private:
+    int saved_ = -1;
+};
 
 constexpr int k_buffer_frames = 1024;  // about 23 ms at 44100 Hz: short enough that a sound starts at once
 constexpr Uint32 k_poll_ms = 10;
@@ -25,6 +54,7 @@ AudioDevice::~AudioDevice() {
 
 bool AudioDevice::open() {
     if (device_ != 0) return true;
+    const QuietStandardError quiet;
     if (!subsystem_started_) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
         subsystem_started_ = true;
@@ -38,12 +68,17 @@ bool AudioDevice::open() {
     SDL_AudioSpec obtained{};
     // The sample format stays ours (SDL converts for the hardware); rate and channels follow the device, so a
     // sound is resampled once, by us, not twice.
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(
+    SDL_AudioDeviceID device = SDL_OpenAudioDevice(
         nullptr, 0, &desired, &obtained,
         SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
-    if (device == 0) return false;
-    if (obtained.freq <= 0 || obtained.channels == 0 || obtained.channels > 8) {
+    if (device != 0 && (obtained.freq <= 0 || obtained.channels == 0 || obtained.channels > 8)) {
         SDL_CloseAudioDevice(device);
+        device = 0;
+    }
+    if (device == 0) {
+        // Nothing is left running: a back end's device watcher would go on looking, and talking, in the background.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        subsystem_started_ = false;
         return false;
     }
     device_ = device;

@@ -15,7 +15,7 @@ public:
     ~AudioDevice();
 
     // Starts SDL's audio subsystem when it is not running and opens the device when it is not open. False when
-    // there is no audio device; nothing is left open then.
+    // there is no audio device; nothing is left running then, and nothing has been written to standard error.
     bool open();
 
     // The format the open device plays: what sounds must be converted to.

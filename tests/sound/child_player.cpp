@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,9 +22,18 @@ struct CallRecord {
     std::uint64_t captured_bytes;
 };
 
-[[noreturn]] void run_child(int report, const std::filesystem::path& capture, const std::vector<PlayCall>& calls,
-                            const ChildAudio& audio) {
+std::string read_whole_file(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+}
+
+[[noreturn]] void run_child(int report, const std::filesystem::path& capture, const std::filesystem::path& errors,
+                            const std::vector<PlayCall>& calls, const ChildAudio& audio) {
     ::alarm(audio.watchdog_seconds);
+    const int error_file = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (error_file < 0 || ::dup2(error_file, STDERR_FILENO) < 0) ::_exit(4);
+    ::close(error_file);
+    for (const auto& [name, value] : audio.environment) ::setenv(name.c_str(), value.c_str(), 1);
     ::setenv("SDL_AUDIODRIVER", audio.driver.c_str(), 1);
     ::setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
     if (audio.disk_delay_ms) {
@@ -49,13 +59,14 @@ struct CallRecord {
 PlayRun play_in_child(const std::filesystem::path& work_dir, const std::vector<PlayCall>& calls,
                       const ChildAudio& audio) {
     const std::filesystem::path capture = work_dir / "capture.raw";
+    const std::filesystem::path errors = work_dir / "stderr.txt";
     int pipe_ends[2];
     if (::pipe(pipe_ends) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
     const pid_t child = ::fork();
     if (child < 0) throw std::system_error(errno, std::generic_category(), "fork");
     if (child == 0) {
         ::close(pipe_ends[0]);
-        run_child(pipe_ends[1], capture, calls, audio);
+        run_child(pipe_ends[1], capture, errors, calls, audio);
     }
     ::close(pipe_ends[1]);
 
@@ -83,10 +94,10 @@ PlayRun play_in_child(const std::filesystem::path& work_dir, const std::vector<P
     run.exit_status = run.exited ? WEXITSTATUS(status) : -1;
     run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
 
-    std::ifstream stream(capture, std::ios::binary);
-    run.captured = static_cast<bool>(stream);
+    run.standard_error = read_whole_file(errors);
+    run.captured = std::filesystem::exists(capture);
     if (run.captured) {
-        const std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+        const std::string bytes = read_whole_file(capture);
         run.capture.resize(bytes.size() / 2);
         for (std::size_t i = 0; i < run.capture.size(); ++i) {
             const auto low = static_cast<std::uint8_t>(bytes[2 * i]);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sound_test {
@@ -25,6 +26,7 @@ struct ChildAudio {
     std::optional<int> disk_delay_ms = 1;
     unsigned watchdog_seconds = 30;
     bool exit_normally = false;  // std::exit, running the destructors, rather than _exit
+    std::vector<std::pair<std::string, std::string>> environment;  // set in the child as well
 };
 
 struct PlayRun {
@@ -35,6 +37,7 @@ struct PlayRun {
     std::vector<std::uintmax_t> captured_bytes;  // the capture file's size as each call returned
     bool captured = false;                       // whether the disk driver made a capture file at all
     sound::Samples capture;                      // everything the device played, in k_preferred_format
+    std::string standard_error;                  // what the child wrote there
 };
 
 PlayRun play_in_child(const std::filesystem::path& work_dir, const std::vector<PlayCall>& calls,

@@ -117,6 +117,21 @@ TEST(Playback, NoAudioDeviceReturnsFalseAtOnce) {
     EXPECT_FALSE(run.captured);
 }
 
+TEST(Playback, NoAudioDeviceIsSilentOnStandardError) {
+    // An ALSA library with an empty configuration knows no device, whatever the machine has, and says so on
+    // standard error; without the library the driver fails to start, which is the same answer.
+    TempDir dir;
+    write_file(dir.path() / "alsa.conf", {});
+    ChildAudio alsa_without_devices;
+    alsa_without_devices.driver = "alsa";
+    alsa_without_devices.environment = {{"ALSA_CONFIG_PATH", (dir.path() / "alsa.conf").string()}};
+    const PlayRun run =
+        play_in_child(dir.path(), {{windows_path(dir.path() / "missing.wav"), 0}}, alsa_without_devices);
+    expect_ended_normally(run, 1);
+    EXPECT_EQ(run.results, std::vector<std::int32_t>{0});
+    EXPECT_EQ(run.standard_error, "");
+}
+
 TEST(Playback, NoDefaultFlagPlaysNothingForAMissingFile) {
     TempDir dir;
     const PlayRun run =
