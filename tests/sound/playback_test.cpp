@@ -152,6 +152,19 @@ TEST(Playback, UnsupportedFlagsPlayNothing) {
     EXPECT_FALSE(run.captured) << "the audio device was opened";
 }
 
+TEST(Playback, StalledDeviceDoesNotHoldTheCallerPastTheSoundsLength) {
+    // The driver waits 1.5 s for each 23 ms buffer: the half-second tone would take over half a minute to play.
+    // The call gives up a second after the tone's length; the watchdog stands far below the half minute.
+    TempDir dir;
+    const fs::path file = write_stereo_wave(dir.path() / "tone.wav", stereo_tone(0.5, 440));
+    ChildAudio stalled;
+    stalled.disk_delay_ms = 1500;
+    stalled.watchdog_seconds = 10;
+    const PlayRun run = play_in_child(dir.path(), {{windows_path(file), 0}}, stalled);
+    expect_ended_normally(run, 1);
+    EXPECT_EQ(run.results, std::vector<std::int32_t>{1});
+}
+
 // The asynchronous cases play in real time, so that the long sound is surely still playing at the next call.
 ChildAudio real_time(bool exit_normally = false) {
     ChildAudio audio;
