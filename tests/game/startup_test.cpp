@@ -17,6 +17,7 @@ using runtime::Single;
 struct Layout {
     std::string name;
     int width_px, height_px;
+    int top_px;                              // the screen's place of the window
     std::function<void(game::Sky&)> adjust;  // after attach, before Load
     std::array<Single, 5> row1;
     std::array<Single, 5> row2;
@@ -27,35 +28,35 @@ struct Layout {
 
 // Every value below is what single precision gives, written as the float nearest to it.
 const Layout k_layouts[] = {
-    {"the design size", 1035, 844, {},
+    {"the design size", 1035, 844, 0, {},
      {1725, 4365, 7005, 9645, 12285}, {2640, 5280, 7920, 10560, 13200}, 15840,
      {1267.5f, 3907.5f, 6547.5f, 9187.5f, 11827.5f}, 0},
-    {"1024 pixels wide", 1024, 768, {},
+    {"1024 pixels wide", 1024, 768, 0, {},
      {1706.6666f, 4328.3330f, 6949.9995f, 9571.6660f, 12193.3320f}, {2622, 5244, 7866, 10488, 13110}, 15732,
      {1249.1666f, 3870.8330f, 6492.4995f, 9114.1660f, 11735.8320f}, 0},
     // Width / 9 + 915 is the pitch; the second row rounds each running sum half to even.
-    {"a pitch of 2640.5", 1035, 844, [](game::Sky& sky) { sky.Width = 15529.5f; },
+    {"a pitch of 2640.5", 1035, 844, 0, [](game::Sky& sky) { sky.Width = 15529.5f; },
      {1725.5f, 4366, 7006.5f, 9647, 12287.5f}, {2640, 5280, 7920, 10560, 13200}, 15840,
      {1268, 3908.5f, 6549, 9189.5f, 11830}, 0},
-    {"a pitch of 2641.5", 1035, 844, [](game::Sky& sky) { sky.Width = 15538.5f; },
+    {"a pitch of 2641.5", 1035, 844, 0, [](game::Sky& sky) { sky.Width = 15538.5f; },
      {1726.5f, 4368, 7009.5f, 9651, 12292.5f}, {2642, 5284, 7926, 10568, 13210}, 15852,
      {1269, 3910.5f, 6552, 9193.5f, 11835}, 0},
     // The last value of the second row's edge fits 16 bits up to 2727 pixels and passes 32767 from 2728; at 3840
     // even the placed ones do. It is held in 32 bits, so all of these lay out by the same rule.
-    {"2727 pixels wide", 2727, 1536, {},
+    {"2727 pixels wide", 2727, 1536, 0, {},
      {4545, 10005, 15465, 20925, 26385}, {5460, 10920, 16380, 21840, 27300}, 32760,
      {4087.5f, 9547.5f, 15007.5f, 20467.5f, 25927.5f}, 0},
-    {"2728 pixels wide", 2728, 1536, {},
+    {"2728 pixels wide", 2728, 1536, 0, {},
      {4546.6665f, 10008.333f, 15470, 20931.666f, 26393.332f}, {5462, 10924, 16386, 21848, 27310}, 32772,
      {4089.1665f, 9550.833f, 15012.5f, 20474.166f, 25935.832f}, 0},
-    {"3840 pixels wide", 3840, 2160, {},
+    {"3840 pixels wide", 3840, 2160, 0, {},
      {6400, 13715, 21030, 28345, 35660}, {7315, 14630, 21945, 29260, 36575}, 43890,
      {5942.5f, 13257.5f, 20572.5f, 27887.5f, 35202.5f}, 0},
     // A window away from the screen's top shifts every row and the template by its Top.
-    {"Top 600, from the screen's place", 1035, 844, {},
+    {"Top 600, from the screen's place", 1035, 844, 40, {},
      {1725, 4365, 7005, 9645, 12285}, {2640, 5280, 7920, 10560, 13200}, 15840,
      {1267.5f, 3907.5f, 6547.5f, 9187.5f, 11827.5f}, 600},
-    {"Top 1234.5, set on the window", 1035, 844, [](game::Sky& sky) { sky.Top = 1234.5f; },
+    {"Top 1234.5, set on the window", 1035, 844, 0, [](game::Sky& sky) { sky.Top = 1234.5f; },
      {1725, 4365, 7005, 9645, 12285}, {2640, 5280, 7920, 10560, 13200}, 15840,
      {1267.5f, 3907.5f, 6547.5f, 9187.5f, 11827.5f}, 1234.5f},
 };
@@ -63,8 +64,7 @@ const Layout k_layouts[] = {
 TEST(Startup, LaysTheFormationOutFromTheWindowsSizeAndPlace) {
     for (const auto& layout : k_layouts) {
         SCOPED_TRACE(layout.name);
-        const int top_px = layout.top == 600 ? 40 : 0;
-        SkyOnScreen s(layout.width_px, layout.height_px, 0, top_px);
+        SkyOnScreen s(layout.width_px, layout.height_px, 0, layout.top_px);
         if (layout.adjust) layout.adjust(s.sky);
         ASSERT_EQ(s.sky.Top, layout.top);
         ASSERT_NO_THROW(s.load());
