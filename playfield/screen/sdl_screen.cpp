@@ -1,5 +1,297 @@
-// Placeholder: no window yet.
 #include "sdl_screen.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <vector>
+
+#include "playfield/runtime/form.h"
+#include "virtual_keys.h"
+#include "x11_window.h"
+
 namespace screen {
-std::unique_ptr<Screen> open_sdl_screen(const SdlScreenOptions&, std::string& error) { error = "no window yet"; return nullptr; }
+
+namespace {
+
+// The frame's own layout: 0x00RRGGBB in one 32-bit word. A window surface in it is written by the runtime
+// directly; any other is fed by conversion of the presented rectangles alone.
+constexpr Uint32 k_frame_format = SDL_PIXELFORMAT_RGB888;
+
+float to_twips(Sint32 pixels) { return static_cast<float>(pixels * runtime::k_twips_per_pixel); }
+
+// The form numbers buttons left 1, right 2, middle 4; the two side buttons follow as 8 and 16.
+std::int16_t button_bit(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT: return 1;
+        case SDL_BUTTON_RIGHT: return 2;
+        case SDL_BUTTON_MIDDLE: return 4;
+        case SDL_BUTTON_X1: return 8;
+        case SDL_BUTTON_X2: return 16;
+        default: return 0;
+    }
 }
+
+std::int16_t buttons_held(Uint32 state) {
+    std::int16_t buttons = 0;
+    for (Uint8 button : {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE, SDL_BUTTON_X1, SDL_BUTTON_X2})
+        if (state & SDL_BUTTON(button)) buttons = static_cast<std::int16_t>(buttons | button_bit(button));
+    return buttons;
+}
+
+// Shift 1, Ctrl 2, Alt 4, either side of the keyboard.
+std::int16_t shift_state(Uint16 modifiers) {
+    std::int16_t shift = 0;
+    if (modifiers & KMOD_SHIFT) shift |= 1;
+    if (modifiers & KMOD_CTRL) shift |= 2;
+    if (modifiers & KMOD_ALT) shift |= 4;
+    return shift;
+}
+
+// SDL's reasons are one line as a rule; this keeps the report one line whatever the reason.
+std::string one_line(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+// Opens SDL's video on a display that a person can see. Left to choose, this SDL falls back to its offscreen
+// driver when there is no display, which would play the whole game unseen and end as if all had gone well. A
+// driver the user names in SDL_VIDEODRIVER is taken as it stands.
+bool open_video(std::string& reason) {
+    if (SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        reason = one_line(SDL_GetError());
+        return false;
+    }
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string driver = SDL_GetVideoDriver(i);
+        if (driver == "offscreen" || driver == "dummy" || driver == "evdev") continue;
+        // Without WAYLAND_DISPLAY the Wayland library tries a default socket and prints its own complaint.
+        if (driver == "wayland" && !std::getenv("WAYLAND_DISPLAY")) continue;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+        const bool opened = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        if (opened) return true;
+        // The first driver's reason is the one that tells: X11's, on the machines this runs on.
+        if (reason.empty()) reason = one_line(SDL_GetError());
+    }
+    if (reason.empty()) reason = "no video driver for a display";
+    return false;
+}
+
+class SdlScreen final : public Screen {
+public:
+    SdlScreen(SDL_Window* window, const SDL_Rect& display, const SdlScreenOptions& options)
+        : window_(window), width_(display.w), height_(display.h), title_(options.title) {
+        if (options.pointer && options.pointer->width > 0) set_pointer(*options.pointer);
+        SDL_ShowCursor(SDL_ENABLE);
+        prepare_window(window_);
+        take_window_surface();
+        // Black before anything is shown, whatever the surface held when it was made.
+        if (surface_) {
+            SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
+            SDL_UpdateWindowSurface(window_);
+        }
+        std::fill(own_.begin(), own_.end(), 0u);
+    }
+
+    ~SdlScreen() override {
+        SDL_DestroyWindow(window_);
+        if (cursor_) SDL_FreeCursor(cursor_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    SdlScreen(const SdlScreen&) = delete;
+    SdlScreen& operator=(const SdlScreen&) = delete;
+
+    // The window covers its display from the display's corner: that corner is the window's place, (0, 0).
+    int left() const override { return 0; }
+    int top() const override { return 0; }
+    int width() const override { return width_; }
+    int height() const override { return height_; }
+
+    Frame frame() override {
+        if (direct_) return {static_cast<std::uint32_t*>(surface_->pixels), width_, height_, surface_->pitch / 4};
+        return {own_.data(), width_, height_, width_};
+    }
+
+    void present(std::span<const Rect> rects) override {
+        if (!surface_) return;
+        const Rect bounds{0, 0, std::min(width_, surface_->w), std::min(height_, surface_->h)};
+        update_.clear();
+        for (const Rect& rect : rects) {
+            const Rect part = clip(rect, bounds);
+            if (part.empty()) continue;
+            if (!direct_) convert(part);
+            update_.push_back({part.x, part.y, part.w, part.h});
+        }
+        if (!update_.empty()) SDL_UpdateWindowSurfaceRects(window_, update_.data(), static_cast<int>(update_.size()));
+    }
+
+    void show() override {
+        SDL_ShowWindow(window_);
+        take_window_surface();
+        // What was presented while the window was hidden never reached the display.
+        const Rect whole{0, 0, width_, height_};
+        present({&whole, 1});
+    }
+
+    std::optional<InputEvent> wait_event(std::optional<Clock::time_point> deadline) override {
+        for (;;) {
+            SDL_Event event;
+            int got;
+            if (!deadline) {
+                got = SDL_WaitEvent(&event);
+                // Waiting itself failed: nothing more will come, so the window counts as closed.
+                if (!got) return InputEvent{InputKind::Closed};
+            } else {
+                const auto left = *deadline - Clock::now();
+                if (left <= Clock::duration::zero()) {
+                    got = SDL_PollEvent(&event);
+                } else {
+                    // Rounded up, so the wait never ends before the deadline and never turns into a spin.
+                    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+                    got = SDL_WaitEventTimeout(&event, static_cast<int>(std::min<decltype(ms)>(ms, INT_MAX)));
+                }
+                if (!got && Clock::now() >= *deadline) return std::nullopt;
+            }
+            if (got) {
+                if (auto input = translate(event)) return input;
+            }
+        }
+    }
+
+    std::optional<InputEvent> poll_event() override {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (auto input = translate(event)) return input;
+        }
+        return std::nullopt;
+    }
+
+    // Under an X server without a window manager SDL's message box is modal and waits for a click that never
+    // comes; KORVANE_NO_MESSAGE_BOX (set by the end-to-end tests) leaves the report on standard error alone.
+    void show_error(const std::string& message) override {
+        if (std::getenv("KORVANE_NO_MESSAGE_BOX")) return;
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title_.c_str(), message.c_str(), window_);
+    }
+
+private:
+    static Rect clip(const Rect& rect, const Rect& bounds) {
+        const int x0 = std::max(rect.x, bounds.x), y0 = std::max(rect.y, bounds.y);
+        const int x1 = std::min(rect.x + rect.w, bounds.x + bounds.w), y1 = std::min(rect.y + rect.h, bounds.y + bounds.h);
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+
+    // Opaque pixels black, the rest transparent.
+    void set_pointer(const runtime::PointerImage& image) {
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!picture) return;
+        for (int y = 0; y < image.height; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(picture->pixels) + y * picture->pitch);
+            for (int x = 0; x < image.width; ++x) row[x] = image.is_opaque(x, y) ? 0xFF000000u : 0x00000000u;
+        }
+        cursor_ = SDL_CreateColorCursor(picture, image.hot_x, image.hot_y);
+        SDL_FreeSurface(picture);
+        if (cursor_) SDL_SetCursor(cursor_);
+    }
+
+    // The window's surface, got afresh after a size change. The frame keeps the size the runtime was given: a
+    // surface in the frame's format and at least that big is the frame itself; any other is fed from a frame of
+    // our own, which then holds what the runtime composed.
+    void take_window_surface() {
+        surface_ = SDL_GetWindowSurface(window_);
+        direct_ = surface_ && surface_->format->format == k_frame_format && surface_->w >= width_ &&
+                  surface_->h >= height_ && surface_->pitch % 4 == 0;
+        if (!direct_ && own_.empty()) own_.assign(static_cast<std::size_t>(width_) * height_, 0u);
+    }
+
+    void convert(const Rect& part) {
+        const auto* from = own_.data() + static_cast<std::ptrdiff_t>(part.y) * width_ + part.x;
+        auto* to = static_cast<Uint8*>(surface_->pixels) + part.y * surface_->pitch +
+                   part.x * surface_->format->BytesPerPixel;
+        SDL_ConvertPixels(part.w, part.h, k_frame_format, from, width_ * 4, surface_->format->format, to,
+                          surface_->pitch);
+    }
+
+    std::optional<InputEvent> translate(const SDL_Event& event) {
+        switch (event.type) {
+            case SDL_MOUSEMOTION: {
+                InputEvent input{InputKind::MouseMove};
+                input.button = buttons_held(event.motion.state);
+                input.shift = shift_state(static_cast<Uint16>(SDL_GetModState()));
+                input.x = to_twips(event.motion.x);
+                input.y = to_twips(event.motion.y);
+                return input;
+            }
+            case SDL_MOUSEBUTTONDOWN: {
+                InputEvent input{InputKind::MouseDown};
+                input.button = button_bit(event.button.button);
+                input.shift = shift_state(static_cast<Uint16>(SDL_GetModState()));
+                input.x = to_twips(event.button.x);
+                input.y = to_twips(event.button.y);
+                return input;
+            }
+            case SDL_KEYDOWN: {
+                InputEvent input{InputKind::KeyDown};
+                input.key_code = virtual_key(event.key.keysym.sym);
+                input.shift = shift_state(event.key.keysym.mod);
+                return input;
+            }
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    // The old surface is gone with the old size; the runtime composes the whole frame again.
+                    take_window_surface();
+                    return InputEvent{InputKind::Exposed};
+                }
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED) return InputEvent{InputKind::Exposed};
+                return std::nullopt;
+            case SDL_QUIT:
+                return InputEvent{InputKind::Closed};
+            default:
+                return std::nullopt;
+        }
+    }
+
+    SDL_Window* window_;
+    SDL_Cursor* cursor_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    int width_, height_;
+    std::string title_;
+    bool direct_ = false;
+    std::vector<std::uint32_t> own_;
+    std::vector<SDL_Rect> update_;
+};
+
+}  // namespace
+
+std::unique_ptr<Screen> open_sdl_screen(const SdlScreenOptions& options, std::string& error) {
+    // The window's own surface, not a software OpenGL behind SDL's back: a fraction of the CPU and memory.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (std::string reason; !open_video(reason)) {
+        const char* display = std::getenv("DISPLAY");
+        if (display && *display) error = "cannot open the display " + std::string(display) + ": " + reason;
+        else if (!std::getenv("WAYLAND_DISPLAY")) error = "cannot open the display (DISPLAY is not set): " + reason;
+        else error = "cannot open the display: " + reason;
+        return nullptr;
+    }
+    end_when_display_is_lost();
+
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(0, &display) != 0 || display.w <= 0 || display.h <= 0) {
+        error = "cannot read the display's size: " + one_line(SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_SKIP_TASKBAR;
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), display.x, display.y, display.w, display.h, flags);
+    if (!window) {
+        error = "cannot open the window: " + one_line(SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    return std::make_unique<SdlScreen>(window, display, options);
+}
+
+}  // namespace screen

@@ -1,0 +1,18 @@
+#pragma once
+// What the SDL window needs of X11 itself, where SDL drives an X display; each does nothing on other displays.
+
+#include <SDL_video.h>
+
+namespace screen {
+
+// Readies the window before it is first mapped: the X server fills it with black wherever it has nothing to show
+// yet, so it is black from the instant it appears; and it asks every window manager for no decorations. SDL asks
+// through the Motif hints only when some other client has already named them on the server, and otherwise makes
+// the window a transient of the root, which not every window manager reads as "no frame".
+void prepare_window(SDL_Window* window);
+
+// Makes the loss of the X display (the server killed, the connection cut) end the program with status 1 and one
+// line on standard error, instead of Xlib's several lines. Called after SDL has opened the display.
+void end_when_display_is_lost();
+
+}  // namespace screen

@@ -1,0 +1,217 @@
+#pragma once
+// The end-to-end harness: the build's real game binary in a real window, on an X server of the test's own.
+//
+//   e2e::Session session({1280, 720});            // a temporary folder and an Xvfb of that size and depth 24,
+//                                                 // numbered by -displayfd: tests run in parallel and never
+//                                                 // touch a display of the machine
+//   session.move_pointer(499, 300);               // input through xdotool: move_pointer(x, y), click(button),
+//   session.click(1);                             // key("F1"), key("shift+F1")
+//   e2e::Game& game = session.start_game();       // app/korvane with DISPLAY, SDL's disk audio into the folder,
+//                                                 // KORVANE_NO_MESSAGE_BOX=1
+//   const Window window = session.wait_for_window("Korvane");  // mapped and named so; throws at the deadline
+//   session.wait_for_focus(window);              // before sending keys: the keyboard goes to the window
+//   const e2e::WindowInfo info = session.window_info(window);   // geometry, override-redirect, names, states,
+//                                                               // Motif hints
+//   const e2e::Image shot = session.screenshot();               // the root window's pixels as 0xRRGGBB
+//   const e2e::Image first = session.screenshot_when(ship_shown);  // polls under a server grab: the picture
+//                                                                  // of the instant the condition first held
+//   game.pause(); game.resume();                  // SIGSTOP, SIGCONT: hold the game still while looking
+//   const auto status = game.wait_for_exit(10s);  // nullopt at the deadline
+//   game.stderr_lines();                          // what it wrote, line by line
+//   session.kill_display();                       // the X server dies under the game
+//   e2e::start_game(dir, environment);            // the game without a session, for runs with no display
+//
+// Every wait polls its condition against a deadline; nothing sleeps to synchronise. A helper that cannot do its
+// job throws, which fails the test with the reason. The game, the Xvfb and the folder go when the session does,
+// however the test ends; with KORVANE_E2E_KEEP set the folder stays (its path goes to standard error), with the
+// screenshots the tests save there.
+
+#include <X11/Xlib.h>
+#include <sys/types.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// Polls the condition every step until it holds (true) or the timeout has passed (false).
+bool wait_until(const std::function<bool()>& condition, Clock::duration timeout, Clock::duration step = 2ms);
+
+// The game binary of this build; KORVANE_BINARY overrides it.
+std::filesystem::path game_binary();
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// An environment for a child: this process's own, with changes.
+class Environment {
+public:
+    Environment();
+    Environment& set(const std::string& name, const std::string& value);
+    Environment& unset(const std::string& name);
+    std::vector<std::string> entries() const;
+
+private:
+    std::map<std::string, std::string> variables_;
+};
+
+struct ExitStatus {
+    bool exited = false;  // by exit(), with code; otherwise killed by signal
+    int code = 0;
+    int signal = 0;
+    bool core_dumped = false;
+    std::string describe() const;
+};
+
+class Process {
+public:
+    // Starts argv[0] (looked up on PATH) with that environment, standard output and error into those files, and
+    // fd 3 of the child given by fd3 when it is not -1.
+    Process(const std::vector<std::string>& argv, const Environment& environment, const std::filesystem::path& out,
+            const std::filesystem::path& err, int fd3 = -1);
+    // Kills a child that is still running and reaps it.
+    ~Process();
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    pid_t pid() const { return pid_; }
+    bool running();
+    std::optional<ExitStatus> wait_for_exit(Clock::duration timeout);
+    void send(int signal);
+    void kill();
+
+private:
+    pid_t pid_ = -1;
+    std::optional<ExitStatus> status_;
+};
+
+class Game {
+public:
+    Game(const std::vector<std::string>& argv, const Environment& environment, const std::filesystem::path& dir);
+
+    pid_t pid() const { return process_.pid(); }
+    bool running() { return process_.running(); }
+    std::optional<ExitStatus> wait_for_exit(Clock::duration timeout) { return process_.wait_for_exit(timeout); }
+    void pause();
+    void resume();
+    void kill() { process_.kill(); }
+
+    std::string stderr_text() const;
+    std::vector<std::string> stderr_lines() const;
+    std::string stdout_text() const;
+
+private:
+    std::filesystem::path out_, err_;
+    Process process_;
+};
+
+// The game in dir with this environment, as it is, with no display of its own.
+std::unique_ptr<Game> start_game(const std::filesystem::path& dir, const Environment& environment);
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;  // 0xRRGGBB, row-major
+    // The 8-bit value of a channel of n bits, as the screen reads it back: n bits of each of red, green, blue.
+    std::array<int, 3> channel_bits{8, 8, 8};
+
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    // The colour as this screen shows it: cut to its channel widths and read back.
+    std::uint32_t as_shown(std::uint32_t rgb) const;
+    void save_ppm(const std::filesystem::path& path) const;
+};
+
+std::string colour_text(std::uint32_t rgb);
+
+struct WindowInfo {
+    Window id = 0;
+    int x = 0, y = 0, width = 0, height = 0;  // on the root
+    bool override_redirect = false;
+    bool viewable = false;
+    std::string wm_name;       // WM_NAME
+    std::string net_wm_name;   // _NET_WM_NAME
+    std::vector<std::string> net_wm_state;
+    std::optional<std::array<long, 5>> motif_hints;  // flags, functions, decorations, input mode, status
+};
+
+struct ScreenSize {
+    int width = 1280;
+    int height = 720;
+    int depth = 24;
+};
+// As the tests' names and messages show a size: 1280x720x24.
+void PrintTo(const ScreenSize& size, std::ostream* out);
+
+class Session {
+public:
+    explicit Session(ScreenSize size = {});
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    const std::string& display_name() const { return display_name_; }
+    const std::filesystem::path& dir() const { return dir_.path(); }
+    const ScreenSize& size() const { return size_; }
+    // The harness's own connection to the server.
+    Display* display();
+
+    // The game on this display; extra changes to its environment come last.
+    Game& start_game(const std::function<void(Environment&)>& adjust = {});
+    Game& game();
+
+    // The first viewable top-level window of that title; throws at the deadline.
+    Window wait_for_window(const std::string& title, Clock::duration timeout = 10s);
+    // Waits until the window has the keyboard focus, so that keys sent from then on reach it.
+    void wait_for_focus(Window window, Clock::duration timeout = 10s);
+    WindowInfo window_info(Window window);
+    bool window_exists(Window window);
+
+    Image screenshot();
+    Image screenshot(int x, int y, int width, int height);
+    // Polls with the server held still by a grab: the picture of the first instant the condition held, before
+    // any other client draws again. Throws at the deadline.
+    Image screenshot_when(const std::function<bool(Session&)>& condition, Clock::duration timeout = 10s);
+
+    void move_pointer(int x, int y);
+    void click(int button);
+    void key(const std::string& keys);
+    // Runs xdotool with these arguments on this display and waits for it.
+    void xdotool(const std::vector<std::string>& arguments);
+
+    // Kills the X server at once, as a crash would.
+    void kill_display();
+
+private:
+    void start_xvfb();
+    void close_display();
+
+    ScreenSize size_;
+    TempDir dir_;
+    std::unique_ptr<Process> xvfb_;
+    std::string display_name_;
+    Display* display_ = nullptr;
+    std::unique_ptr<Game> game_;
+};
+
+}  // namespace e2e

@@ -1,0 +1,103 @@
+// The game's window on a real X server: where it stands, what it asks of a window manager, and what its first
+// picture shows.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "harness.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string size_name(const testing::TestParamInfo<e2e::ScreenSize>& info) {
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "x" +
+           std::to_string(info.param.depth);
+}
+
+bool has(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+class WindowOnScreen : public testing::TestWithParam<e2e::ScreenSize> {};
+
+TEST_P(WindowOnScreen, CoversTheScreenWithoutFrameOrTaskbarButton) {
+    e2e::Session session(GetParam());
+    e2e::Game& game = session.start_game();
+    const Window window = session.wait_for_window("Korvane");
+    // Held still, the game cannot end and take its window away while it is looked at.
+    game.pause();
+    const e2e::WindowInfo info = session.window_info(window);
+
+    EXPECT_EQ(info.x, 0);
+    EXPECT_EQ(info.y, 0);
+    EXPECT_EQ(info.width, session.size().width);
+    EXPECT_EQ(info.height, session.size().height);
+
+    // No frame: the window asks every window manager for no decorations, and is an ordinary managed window.
+    ASSERT_TRUE(info.motif_hints.has_value()) << "no _MOTIF_WM_HINTS";
+    EXPECT_TRUE((*info.motif_hints)[0] & 2) << "the hints do not give the decorations";
+    EXPECT_EQ((*info.motif_hints)[2], 0) << "decorations asked for";
+    EXPECT_FALSE(info.override_redirect);
+
+    EXPECT_TRUE(has(info.net_wm_state, "_NET_WM_STATE_SKIP_TASKBAR"));
+    EXPECT_TRUE(has(info.net_wm_state, "_NET_WM_STATE_MAXIMIZED_VERT"));
+    EXPECT_TRUE(has(info.net_wm_state, "_NET_WM_STATE_MAXIMIZED_HORZ"));
+    EXPECT_EQ(info.net_wm_name, "Korvane");
+    EXPECT_EQ(info.wm_name, "Korvane");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowOnScreen,
+                         testing::Values(e2e::ScreenSize{1280, 720, 24}, e2e::ScreenSize{1920, 1080, 24}), size_name);
+
+// The ship's box at start, in pixels: Left 6960 twips, Top 2500 twips above the bottom edge, 70 x 55.
+struct Box {
+    int x, y, w, h;
+    bool holds(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+};
+Box ship_box(const e2e::ScreenSize& size) { return {6960 / 15, (size.height * 15 - 2500) / 15, 70, 55}; }
+
+bool any_lit(const e2e::Image& image) {
+    return std::any_of(image.pixels.begin(), image.pixels.end(), [](std::uint32_t pixel) { return pixel != 0; });
+}
+
+class FirstPicture : public testing::TestWithParam<e2e::ScreenSize> {};
+
+// The first picture with the ship in it: black everywhere else, but for the stars, single snow pixels, whose
+// first frame may already have come. It is taken under a server grab the instant the ship shows, long before
+// the first aliens come down from above the top edge.
+TEST_P(FirstPicture, ShowsTheShipInItsPlaceOnBlack) {
+    e2e::Session session(GetParam());
+    const Box ship = ship_box(session.size());
+    // The window appears under the pointer, and the ship follows the pointer's x from the first event: with the
+    // pointer over the ship's centre, the ship stays in its start box.
+    session.move_pointer(ship.x + ship.w / 2, session.size().height / 2);
+    e2e::Game& game = session.start_game();
+    session.wait_for_window("Korvane");
+    const e2e::Image shot = session.screenshot_when(
+        [&](e2e::Session& s) { return any_lit(s.screenshot(ship.x, ship.y, ship.w, ship.h)); });
+    game.pause();
+    shot.save_ppm(session.dir() / "first_picture.ppm");
+
+    const std::uint32_t snow = shot.as_shown(0xFFFAFA);
+    int lit_outside = 0;
+    std::string first_outside;
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            const std::uint32_t pixel = shot.at(x, y);
+            if (pixel == 0 || ship.holds(x, y) || pixel == snow) continue;
+            if (lit_outside++ == 0)
+                first_outside = e2e::colour_text(pixel) + " at " + std::to_string(x) + ", " + std::to_string(y);
+        }
+    }
+    EXPECT_EQ(lit_outside, 0) << "pixels lit outside the ship's box, the first " << first_outside;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FirstPicture,
+                         testing::Values(e2e::ScreenSize{1280, 720, 24}, e2e::ScreenSize{1920, 1080, 24},
+                                         // 16 bits a pixel: the window's surface is not the frame's format
+                                         e2e::ScreenSize{1280, 720, 16}),
+                         size_name);
+
+}  // namespace
