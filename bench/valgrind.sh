@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Memcheck over a small soak of whole games, the tiny screens and two ordinary screen sizes: the run passes only
+# with no memory error and no definite or indirect leak.
+#   bench/valgrind.sh [build-dir]      (default build, the directory ./test uses)
+# To soak more games under memcheck, run the test program yourself, for example:
+#   KORVANE_SOAK_GAMES=200 valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect \
+#     build/tests/reliability/korvane_reliability_tests --gtest_filter='Soak.*'
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps test
+
+build=${1:-build}
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"$(nproc)" --target korvane_reliability_tests
+# A sanitizer build registers no memcheck test; finding none is a failure, not a pass.
+ctest --test-dir "$build" -C valgrind -L valgrind --no-tests=error --output-on-failure
