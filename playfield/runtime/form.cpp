@@ -220,8 +220,9 @@ void Form::paint() {
         if (!area.empty()) add_coalesced(presented_, area);
     }
     frame_changes_.clear();
-    if (presented_.empty()) return;
     for (const auto& area : presented_) compose(area);
+    surface_.settle();
+    if (presented_.empty()) return;
     screen_->present(presented_);
     ++presents_;
 }

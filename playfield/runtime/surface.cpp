@@ -10,13 +10,43 @@ void Surface::reset(int width, int height, std::uint32_t pixel) {
     tiles_across_ = static_cast<std::size_t>((width + k_tile - 1) / k_tile);
     const auto tiles_down = static_cast<std::size_t>((height + k_tile - 1) / k_tile);
     tiles_.clear();
+    spare_.clear();
+    settling_.clear();
     tiles_.resize(tiles_across_ * tiles_down);
     for (auto& tile : tiles_) tile.fill = pixel;
 }
 
+namespace {
+constexpr std::size_t k_spare_limit = 256;
+}
+
 void Surface::detail(Tile& tile) {
-    tile.pixels = std::make_unique<std::uint32_t[]>(k_tile * k_tile);
+    if (spare_.empty()) {
+        tile.pixels = std::make_unique<std::uint32_t[]>(k_tile * k_tile);
+    } else {
+        tile.pixels = std::move(spare_.back());
+        spare_.pop_back();
+    }
     std::fill_n(tile.pixels.get(), k_tile * k_tile, tile.fill);
+    tile.odd = 0;
+}
+
+void Surface::release(Tile& tile) {
+    if (spare_.size() < k_spare_limit) spare_.push_back(std::move(tile.pixels));
+    tile.pixels.reset();
+}
+
+void Surface::recount(Tile& tile) {
+    tile.odd = static_cast<int>(k_tile * k_tile - std::count(tile.pixels.get(), tile.pixels.get() + k_tile * k_tile, tile.fill));
+    if (tile.odd == 0) went_plain(static_cast<std::size_t>(&tile - tiles_.data()));
+}
+
+void Surface::settle() {
+    for (std::size_t index : settling_) {
+        Tile& tile = tiles_[index];
+        if (tile.pixels && tile.odd == 0) release(tile);
+    }
+    settling_.clear();
 }
 
 void Surface::set(int x, int y, std::uint32_t pixel) {
@@ -25,7 +55,12 @@ void Surface::set(int x, int y, std::uint32_t pixel) {
         if (tile.fill == pixel) return;
         detail(tile);
     }
-    tile.pixels[(y % k_tile) * k_tile + (x % k_tile)] = pixel;
+    std::uint32_t& old = tile.pixels[(y % k_tile) * k_tile + (x % k_tile)];
+    if (old == pixel) return;
+    if (old == tile.fill) ++tile.odd;
+    if (pixel == tile.fill) --tile.odd;
+    old = pixel;
+    if (tile.odd == 0) went_plain(tile_index(x, y));
 }
 
 void Surface::fill(const screen::Rect& area, std::uint32_t pixel) {
@@ -39,7 +74,7 @@ void Surface::fill(const screen::Rect& area, std::uint32_t pixel) {
             const bool whole = x0 == tx * k_tile && y0 == ty * k_tile && x1 == std::min(width_, (tx + 1) * k_tile) &&
                                y1 == std::min(height_, (ty + 1) * k_tile);
             if (whole) {
-                tile.pixels.reset();
+                if (tile.pixels) release(tile);
                 tile.fill = pixel;
                 continue;
             }
@@ -50,6 +85,7 @@ void Surface::fill(const screen::Rect& area, std::uint32_t pixel) {
             for (int y = y0; y < y1; ++y)
                 std::fill(&tile.pixels[(y - ty * k_tile) * k_tile + (x0 - tx * k_tile)],
                           &tile.pixels[(y - ty * k_tile) * k_tile + (x1 - tx * k_tile)], pixel);
+            recount(tile);
         }
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The window's surface: the background, the star pixels and the painted controls, 0x00RRGGBB. It is stored in
 // tiles, and a tile that shows one colour throughout holds just that colour: the playfield is almost all
-// background, so the surface costs a few kilobytes instead of a second copy of the screen.
+// background, so the surface costs a few hundred kilobytes instead of a second copy of the screen. A tile whose
+// last odd pixel goes (a star erased, a shape repainted away) becomes one colour again.
 
 #include <cstdint>
 #include <memory>
@@ -13,7 +14,7 @@ namespace runtime {
 
 class Surface {
 public:
-    static constexpr int k_tile = 32;
+    static constexpr int k_tile = 16;
 
     void reset(int width, int height, std::uint32_t pixel);
 
@@ -30,6 +31,10 @@ public:
     // Copies a row segment that lies within the surface into out.
     void copy_row(int x, int y, int count, std::uint32_t* out) const;
 
+    // Lets the tiles that have become one colour since the last call give up their pixels. Deferred to here, once
+    // a paint, because a star is erased and painted again a few pixels lower, mostly in the same tile.
+    void settle();
+
     // Tiles that hold pixels of their own, for tests and benchmarks.
     std::size_t detailed_tiles() const;
 
@@ -37,16 +42,25 @@ private:
     struct Tile {
         std::uint32_t fill = 0;
         std::unique_ptr<std::uint32_t[]> pixels;  // k_tile * k_tile when the tile is not one colour
+        int odd = 0;                              // pixels that differ from fill; at 0 the tile is one colour
     };
     std::size_t tile_index(int x, int y) const {
         return static_cast<std::size_t>(y / k_tile) * tiles_across_ + static_cast<std::size_t>(x / k_tile);
     }
     void detail(Tile& tile);
+    void release(Tile& tile);
+    void went_plain(std::size_t index) { settling_.push_back(index); }
+    // Counts the pixels that differ from the tile's fill, and lets the tile be one colour again when none do.
+    void recount(Tile& tile);
 
     int width_ = 0;
     int height_ = 0;
     std::size_t tiles_across_ = 0;
     std::vector<Tile> tiles_;
+    // Pixel blocks of tiles that became one colour, kept for the next tile that needs one: a falling star leaves
+    // a tile and enters another every few frames.
+    std::vector<std::unique_ptr<std::uint32_t[]>> spare_;
+    std::vector<std::size_t> settling_;  // tiles whose odd pixels went to 0 since the last settle()
 };
 
 }  // namespace runtime

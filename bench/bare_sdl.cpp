@@ -1,0 +1,100 @@
+// The yardstick for Korvane's presentation: a bare SDL program that does only what the game's screen has to do.
+// A borderless window covering the display; 100 single pixels and five 70 x 55 rectangles change 64 times a
+// second, and only the changed rectangles are pushed, through the window's own surface with framebuffer
+// acceleration off. It handles mouse events and does nothing with them; F1 or Escape ends it, as does the
+// optional time limit.
+//
+//   korvane_bare_sdl [seconds]
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+struct Box {
+    int x, y, w, h;
+};
+
+std::uint32_t lcg(std::uint32_t& state) {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+}
+
+void fill(SDL_Surface* surface, const SDL_Rect& r, std::uint32_t pixel) { SDL_FillRect(surface, &r, pixel); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 0.0;
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "bare_sdl: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_DisplayMode mode;
+    SDL_GetDesktopDisplayMode(0, &mode);
+    SDL_Window* window = SDL_CreateWindow("bare", 0, 0, mode.w, mode.h,
+                                          SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_MAXIMIZED);
+    if (!window) {
+        std::fprintf(stderr, "bare_sdl: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    const std::uint32_t black = SDL_MapRGB(surface->format, 0, 0, 0);
+    const std::uint32_t snow = SDL_MapRGB(surface->format, 255, 250, 250);
+    const std::uint32_t blue = SDL_MapRGB(surface->format, 0, 128, 255);
+    SDL_FillRect(surface, nullptr, black);
+    SDL_UpdateWindowSurface(window);
+
+    std::uint32_t seed = 1;
+    std::vector<SDL_Rect> pixels(100), boxes(5);
+    for (auto& p : pixels) p = {static_cast<int>(lcg(seed) % mode.w), static_cast<int>(lcg(seed) % mode.h), 1, 1};
+    for (int i = 0; i < 5; ++i) boxes[i] = {100 + 200 * i, 0, 70, 55};
+
+    std::vector<SDL_Rect> dirty;
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    const Uint64 period = frequency / 64;
+    const Uint64 start = SDL_GetPerformanceCounter();
+    Uint64 next = start + period;
+    for (;;) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (seconds > 0 && static_cast<double>(now - start) / static_cast<double>(frequency) >= seconds) break;
+        if (now < next) {
+            const int wait_ms = static_cast<int>((next - now) * 1000 / frequency) + 1;
+            SDL_Event event;
+            if (SDL_WaitEventTimeout(&event, wait_ms)) {
+                do {
+                    if (event.type == SDL_QUIT) return 0;
+                    if (event.type == SDL_KEYDOWN &&
+                        (event.key.keysym.sym == SDLK_F1 || event.key.keysym.sym == SDLK_ESCAPE))
+                        return 0;
+                } while (SDL_PollEvent(&event));
+            }
+            continue;
+        }
+        next += period;
+        dirty.clear();
+        for (auto& p : pixels) {
+            fill(surface, p, black);
+            dirty.push_back(p);
+            p.y = (p.y + 3) % mode.h;
+            fill(surface, p, snow);
+            dirty.push_back(p);
+        }
+        for (auto& b : boxes) {
+            fill(surface, b, black);
+            dirty.push_back(b);
+            b.y = (b.y + 2) % (mode.h - b.h);
+            fill(surface, b, blue);
+            dirty.push_back(b);
+        }
+        SDL_UpdateWindowSurfaceRects(window, dirty.data(), static_cast<int>(dirty.size()));
+    }
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}

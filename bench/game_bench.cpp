@@ -1,0 +1,108 @@
+// The cost of what the game does per event on a 1920 x 1080 headless screen: the tick, the star frame, the paint
+// and compose after each, the star field's pixel path, and start-up.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "game/sky.h"
+#include "playfield/screen/headless_screen.h"
+
+namespace {
+
+struct Playfield {
+    Playfield(int width_px, int height_px) : screen(width_px, height_px) {
+        sky.play_sound = [](const char*, std::uint32_t) { return runtime::Long{0}; };
+        sky.pause = [](runtime::Long) {};
+        sky.random().fix_seed(2024);
+        sky.attach(screen, typeface);
+        sky.Form_Load();
+        sky.paint();
+        // The ship stands far off to the side, so that the game runs on for as long as a benchmark needs: no
+        // alien reaches its corner and no mothership passes over it.
+        sky.player.Left = -1.0e6f;
+        sky.paint();
+    }
+    screen::HeadlessScreen screen;
+    runtime::NoTypeface typeface;
+    game::Sky sky;
+};
+
+void BM_Timer1Event(benchmark::State& state) {
+    Playfield field(1920, 1080);
+    for (auto _ : state) {
+        field.sky.Timer1_Timer();
+        state.PauseTiming();
+        field.sky.paint();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Timer1Event);
+
+void BM_Timer1EventAndPaint(benchmark::State& state) {
+    Playfield field(1920, 1080);
+    for (auto _ : state) {
+        field.sky.Timer1_Timer();
+        field.sky.paint();
+    }
+}
+BENCHMARK(BM_Timer1EventAndPaint);
+
+// The frame alone; the paint that always follows it runs untimed, so the surface stays as it is in play.
+void BM_StarFrame(benchmark::State& state) {
+    Playfield field(1920, 1080);
+    for (auto _ : state) {
+        field.sky.Timer3_Timer();
+        state.PauseTiming();
+        field.sky.paint();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StarFrame);
+
+void BM_StarFrameAndPaint(benchmark::State& state) {
+    Playfield field(1920, 1080);
+    for (auto _ : state) {
+        field.sky.Timer3_Timer();
+        field.sky.paint();
+    }
+}
+BENCHMARK(BM_StarFrameAndPaint);
+
+// A second of play: 18 ticks and 18 star frames, each followed by its paint, as the loop runs them.
+void BM_SecondOfPlay(benchmark::State& state) {
+    Playfield field(1920, 1080);
+    for (auto _ : state) {
+        for (int i = 0; i < 18; ++i) {
+            field.sky.Timer1_Timer();
+            field.sky.paint();
+            field.sky.Timer3_Timer();
+            field.sky.paint();
+        }
+    }
+}
+BENCHMARK(BM_SecondOfPlay)->Unit(benchmark::kMicrosecond);
+
+// The star field's pixel path alone: a read and a write at 100 places.
+void BM_PointAndPSet(benchmark::State& state) {
+    Playfield field(1920, 1080);
+    for (auto _ : state) {
+        for (int i = 1; i <= 100; ++i) {
+            const runtime::Single x = field.sky.starx(i), y = field.sky.stary(i);
+            benchmark::DoNotOptimize(field.sky.Point(x, y));
+            field.sky.PSet(x, y, runtime::RGB(255, 250, 250));
+        }
+    }
+}
+BENCHMARK(BM_PointAndPSet);
+
+void BM_StartUp(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    for (auto _ : state) {
+        auto field = std::make_unique<Playfield>(width, height);
+        benchmark::DoNotOptimize(field->screen.pixel(0, 0));
+    }
+}
+BENCHMARK(BM_StartUp)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+
+}  // namespace
