@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 
 namespace screen {
@@ -46,6 +47,9 @@ void end_when_display_is_lost() {
     if (!driver || std::strcmp(driver, "x11") != 0) return;
     // The handler is global to Xlib, which SDL loads as the same shared library the program links.
     XSetIOErrorHandler(report_lost_display);
+    // A write to a connection whose server has died would otherwise kill the program by SIGPIPE before Xlib
+    // saw the failure. The program writes to no pipe or socket of its own, so nothing else relies on the signal.
+    signal(SIGPIPE, SIG_IGN);
 }
 
 }  // namespace screen

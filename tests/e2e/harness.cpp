@@ -278,6 +278,16 @@ std::uint32_t Image::as_shown(std::uint32_t rgb) const {
     return shown;
 }
 
+Image Image::crop(const Box& box) const {
+    Image part;
+    part.width = box.width;
+    part.height = box.height;
+    part.channel_bits = channel_bits;
+    for (int y = box.y; y < box.y + box.height; ++y)
+        for (int x = box.x; x < box.x + box.width; ++x) part.pixels.push_back(at(x, y));
+    return part;
+}
+
 void Image::save_ppm(const fs::path& path) const {
     std::ofstream out(path, std::ios::binary);
     out << "P6\n" << width << " " << height << "\n255\n";
@@ -294,6 +304,12 @@ std::string colour_text(std::uint32_t rgb) {
 
 void PrintTo(const ScreenSize& size, std::ostream* out) {
     *out << size.width << "x" << size.height << "x" << size.depth;
+}
+
+Box ship_start_box(const ScreenSize& size) { return {6960 / 15, (size.height * 15 - 2500) / 15, 70, 55}; }
+
+bool any_lit(const Image& image) {
+    return std::any_of(image.pixels.begin(), image.pixels.end(), [](std::uint32_t pixel) { return pixel != 0; });
 }
 
 // --- Session ---
@@ -509,6 +525,29 @@ Image Session::screenshot_when(const std::function<bool(Session&)>& condition, C
         timeout, 1ms);
     if (!shot) fail("the screen never showed what the test waited for");
     return *shot;
+}
+
+Window Session::cover(int x, int y, int width, int height) {
+    Display* d = display();
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = WhitePixel(d, DefaultScreen(d));
+    const Window window =
+        XCreateWindow(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
+                      CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(d, window);
+    XSync(d, False);
+    return window;
+}
+
+void Session::uncover(Window window) {
+    XDestroyWindow(display(), window);
+    XSync(display(), False);
+}
+
+void Session::resize_window(Window window, int width, int height) {
+    XResizeWindow(display(), window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(display(), False);
 }
 
 void Session::xdotool(const std::vector<std::string>& arguments) {

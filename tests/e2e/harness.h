@@ -4,6 +4,8 @@
 //   e2e::Session session({1280, 720});            // a temporary folder and an Xvfb of that size and depth 24,
 //                                                 // numbered by -displayfd: tests run in parallel and never
 //                                                 // touch a display of the machine
+//   session.cover(x, y, w, h); uncover(w);        // another window over the game, and gone again
+//   session.resize_window(window, w, h);          // as a window manager would
 //   session.move_pointer(499, 300);               // input through xdotool: move_pointer(x, y), click(button),
 //   session.click(1);                             // key("F1"), key("shift+F1")
 //   e2e::Game& game = session.start_game();       // app/korvane with DISPLAY, SDL's disk audio into the folder,
@@ -129,6 +131,11 @@ private:
 // The game in dir with this environment, as it is, with no display of its own.
 std::unique_ptr<Game> start_game(const std::filesystem::path& dir, const Environment& environment);
 
+struct Box {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool holds(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+};
+
 struct Image {
     int width = 0;
     int height = 0;
@@ -139,6 +146,7 @@ struct Image {
     std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
     // The colour as this screen shows it: cut to its channel widths and read back.
     std::uint32_t as_shown(std::uint32_t rgb) const;
+    Image crop(const Box& box) const;
     void save_ppm(const std::filesystem::path& path) const;
 };
 
@@ -162,6 +170,13 @@ struct ScreenSize {
 };
 // As the tests' names and messages show a size: 1280x720x24.
 void PrintTo(const ScreenSize& size, std::ostream* out);
+
+// The ship's box at start, in pixels: Left 6960 twips, Top 2500 twips above the bottom edge, 70 x 55. The window
+// appears under the pointer and the ship follows the pointer's x from the first event, so a test that wants the
+// ship there puts the pointer over the box's centre before it starts the game.
+Box ship_start_box(const ScreenSize& size);
+
+bool any_lit(const Image& image);
 
 class Session {
 public:
@@ -189,9 +204,17 @@ public:
 
     Image screenshot();
     Image screenshot(int x, int y, int width, int height);
+    Image screenshot(const Box& box) { return screenshot(box.x, box.y, box.width, box.height); }
     // Polls with the server held still by a grab: the picture of the first instant the condition held, before
     // any other client draws again. Throws at the deadline.
     Image screenshot_when(const std::function<bool(Session&)>& condition, Clock::duration timeout = 10s);
+
+    // A plain white window of the harness's own, mapped above everything (it needs no window manager), and its
+    // removal, which leaves what it covered exposed.
+    Window cover(int x, int y, int width, int height);
+    void uncover(Window window);
+    // Resizes a window as a window manager would.
+    void resize_window(Window window, int width, int height);
 
     void move_pointer(int x, int y);
     void click(int button);

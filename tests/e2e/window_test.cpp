@@ -51,17 +51,6 @@ TEST_P(WindowOnScreen, CoversTheScreenWithoutFrameOrTaskbarButton) {
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowOnScreen,
                          testing::Values(e2e::ScreenSize{1280, 720, 24}, e2e::ScreenSize{1920, 1080, 24}), size_name);
 
-// The ship's box at start, in pixels: Left 6960 twips, Top 2500 twips above the bottom edge, 70 x 55.
-struct Box {
-    int x, y, w, h;
-    bool holds(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
-};
-Box ship_box(const e2e::ScreenSize& size) { return {6960 / 15, (size.height * 15 - 2500) / 15, 70, 55}; }
-
-bool any_lit(const e2e::Image& image) {
-    return std::any_of(image.pixels.begin(), image.pixels.end(), [](std::uint32_t pixel) { return pixel != 0; });
-}
-
 class FirstPicture : public testing::TestWithParam<e2e::ScreenSize> {};
 
 // The first picture with the ship in it: black everywhere else, but for the stars, single snow pixels, whose
@@ -69,14 +58,12 @@ class FirstPicture : public testing::TestWithParam<e2e::ScreenSize> {};
 // the first aliens come down from above the top edge.
 TEST_P(FirstPicture, ShowsTheShipInItsPlaceOnBlack) {
     e2e::Session session(GetParam());
-    const Box ship = ship_box(session.size());
-    // The window appears under the pointer, and the ship follows the pointer's x from the first event: with the
-    // pointer over the ship's centre, the ship stays in its start box.
-    session.move_pointer(ship.x + ship.w / 2, session.size().height / 2);
+    const e2e::Box ship = e2e::ship_start_box(session.size());
+    session.move_pointer(ship.x + ship.width / 2, session.size().height / 2);
     e2e::Game& game = session.start_game();
     session.wait_for_window("Korvane");
     const e2e::Image shot = session.screenshot_when(
-        [&](e2e::Session& s) { return any_lit(s.screenshot(ship.x, ship.y, ship.w, ship.h)); });
+        [&](e2e::Session& s) { return e2e::any_lit(s.screenshot(ship)); });
     game.pause();
     shot.save_ppm(session.dir() / "first_picture.ppm");
 
