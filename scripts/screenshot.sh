@@ -14,9 +14,13 @@ cmake --build build-release --target korvane -j"$(nproc)" >/dev/null
 work=$(mktemp -d)
 xvfb_pid=
 game_pid=
+# Runs on every way out, so no status of its own may end it early (a killed process's wait returns 143).
 cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  set +e
+  for pid in $game_pid $xvfb_pid; do
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT

@@ -13,9 +13,13 @@ version=$3
 scratch=$(mktemp -d)
 xvfb_pid=
 game_pid=
+# Runs on every way out, so no status of its own may end it early (a killed process's wait returns 143).
 cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  set +e
+  for pid in $game_pid $xvfb_pid; do
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  done
   rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -32,10 +36,16 @@ poll() {
 }
 
 echo "== building the package"
-cmake -S "$source_dir" -B "$tree" -DCMAKE_BUILD_TYPE=Release -DKORVANE_TESTS=OFF -DKORVANE_BENCH=OFF >/dev/null
-cmake --build "$tree" -j"$(nproc)" >/dev/null
+# Each step's output is shown only when it fails.
+step() {  # NAME COMMAND...
+  local name=$1
+  shift
+  "$@" >"$scratch/$name.log" 2>&1 || { tail -n 60 "$scratch/$name.log"; fail "$name failed"; }
+}
+step configure cmake -S "$source_dir" -B "$tree" -DCMAKE_BUILD_TYPE=Release -DKORVANE_TESTS=OFF -DKORVANE_BENCH=OFF
+step build cmake --build "$tree" -j"$(nproc)"
 rm -f "$tree"/*.deb
-(cd "$tree" && cpack -G DEB >/dev/null)
+step cpack bash -c 'cd "$1" && cpack -G DEB' cpack "$tree"
 
 package_name="korvane_${version}_$(dpkg --print-architecture).deb"
 packages=$(cd "$tree" && ls ./*.deb)
