@@ -1,6 +1,7 @@
 #include "harness.h"
 
 #include <X11/Xatom.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -525,6 +526,20 @@ Image Session::screenshot_when(const std::function<bool(Session&)>& condition, C
         timeout, 1ms);
     if (!shot) fail("the screen never showed what the test waited for");
     return *shot;
+}
+
+CursorImage Session::cursor() {
+    std::unique_ptr<XFixesCursorImage, XFreeDeleter> image(XFixesGetCursorImage(display()));
+    if (!image) fail("cannot read the pointer's picture");
+    CursorImage cursor;
+    cursor.width = image->width;
+    cursor.height = image->height;
+    cursor.hot_x = image->xhot;
+    cursor.hot_y = image->yhot;
+    // Xlib hands the 32-bit pixels over in longs.
+    for (int i = 0; i < cursor.width * cursor.height; ++i)
+        cursor.argb.push_back(static_cast<std::uint32_t>(image->pixels[i]));
+    return cursor;
 }
 
 Window Session::cover(int x, int y, int width, int height) {

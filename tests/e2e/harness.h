@@ -4,6 +4,7 @@
 //   e2e::Session session({1280, 720});            // a temporary folder and an Xvfb of that size and depth 24,
 //                                                 // numbered by -displayfd: tests run in parallel and never
 //                                                 // touch a display of the machine
+//   session.cursor();                             // the pointer's picture and hot spot as the server shows it
 //   session.cover(x, y, w, h); uncover(w);        // another window over the game, and gone again
 //   session.resize_window(window, w, h);          // as a window manager would
 //   session.move_pointer(499, 300);               // input through xdotool: move_pointer(x, y), click(button),
@@ -163,6 +164,13 @@ struct WindowInfo {
     std::optional<std::array<long, 5>> motif_hints;  // flags, functions, decorations, input mode, status
 };
 
+// The pointer's picture as the server shows it: ARGB pixels, and the hot spot.
+struct CursorImage {
+    int width = 0, height = 0;
+    int hot_x = 0, hot_y = 0;
+    std::vector<std::uint32_t> argb;  // row-major
+};
+
 struct ScreenSize {
     int width = 1280;
     int height = 720;
@@ -208,6 +216,9 @@ public:
     // Polls with the server held still by a grab: the picture of the first instant the condition held, before
     // any other client draws again. Throws at the deadline.
     Image screenshot_when(const std::function<bool(Session&)>& condition, Clock::duration timeout = 10s);
+
+    // The pointer's current picture, through the XFIXES extension.
+    CursorImage cursor();
 
     // A plain white window of the harness's own, mapped above everything (it needs no window manager), and its
     // removal, which leaves what it covered exposed.

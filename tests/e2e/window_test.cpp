@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "harness.h"
+#include "playfield/pictures.h"
 
 namespace {
 
@@ -52,6 +53,32 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WindowOnScreen,
                          testing::Values(e2e::ScreenSize{1280, 720, 24}, e2e::ScreenSize{1920, 1080, 24}), size_name);
 
 class FirstPicture : public testing::TestWithParam<e2e::ScreenSize> {};
+
+// Over the window the pointer is the game's own: black where the pointer image is opaque, clear elsewhere, with
+// the arrow's tip as its hot spot.
+TEST(WindowPointer, IsTheBlackArrowWithItsTipAsHotSpot) {
+    e2e::Session session;
+    session.move_pointer(session.size().width / 2, session.size().height / 2);
+    e2e::Game& game = session.start_game();
+    session.wait_for_window("Korvane");
+    game.pause();
+
+    const runtime::PointerImage& expected = playfield::pointer_image_32();
+    const e2e::CursorImage cursor = session.cursor();
+    ASSERT_EQ(cursor.width, expected.width);
+    ASSERT_EQ(cursor.height, expected.height);
+    EXPECT_EQ(cursor.hot_x, expected.hot_x);
+    EXPECT_EQ(cursor.hot_y, expected.hot_y);
+    int wrong = 0;
+    for (int y = 0; y < expected.height; ++y) {
+        for (int x = 0; x < expected.width; ++x) {
+            const std::uint32_t want = expected.is_opaque(x, y) ? 0xFF000000u : 0u;
+            const std::uint32_t got = cursor.argb[static_cast<std::size_t>(y) * cursor.width + x];
+            if (got != want && wrong++ < 5) ADD_FAILURE() << "pointer pixel " << x << ", " << y << ": " << std::hex << got;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
 
 // The first picture with the ship in it: black everywhere else, but for the stars, single snow pixels, whose
 // first frame may already have come. It is taken under a server grab the instant the ship shows, long before
