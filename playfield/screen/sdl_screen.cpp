@@ -93,7 +93,6 @@ public:
             SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
             SDL_UpdateWindowSurface(window_);
         }
-        std::fill(own_.begin(), own_.end(), 0u);
     }
 
     ~SdlScreen() override {
@@ -180,13 +179,15 @@ public:
 private:
     static Rect clip(const Rect& rect, const Rect& bounds) {
         const int x0 = std::max(rect.x, bounds.x), y0 = std::max(rect.y, bounds.y);
-        const int x1 = std::min(rect.x + rect.w, bounds.x + bounds.w), y1 = std::min(rect.y + rect.h, bounds.y + bounds.h);
+        const int x1 = std::min(rect.x + rect.w, bounds.x + bounds.w);
+        const int y1 = std::min(rect.y + rect.h, bounds.y + bounds.h);
         return {x0, y0, x1 - x0, y1 - y0};
     }
 
     // Opaque pixels black, the rest transparent.
     void set_pointer(const runtime::PointerImage& image) {
-        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* picture =
+            SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!picture) return;
         for (int y = 0; y < image.height; ++y) {
             auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(picture->pixels) + y * picture->pitch);
@@ -277,6 +278,8 @@ std::unique_ptr<Screen> open_sdl_screen(const SdlScreenOptions& options, std::st
         return nullptr;
     }
     end_when_display_is_lost();
+    // The game reads keys, never text: no input method should open over the playfield when a letter is typed.
+    SDL_StopTextInput();
 
     SDL_Rect display{};
     if (SDL_GetDisplayBounds(0, &display) != 0 || display.w <= 0 || display.h <= 0) {

@@ -59,7 +59,9 @@ INSTANTIATE_TEST_SUITE_P(Displays, NoDisplay,
                          testing::Values(NoDisplayCase{"Unset", false, ""},
                                          NoDisplayCase{"LocalNumberWithoutServer", true, ""},
                                          NoDisplayCase{"RefusedOverTcp", true, "127.0.0.1"}),
-                         [](const testing::TestParamInfo<NoDisplayCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<NoDisplayCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(LostDisplay, EndsWithOneLineAndStatusOne) {
     e2e::Session session;

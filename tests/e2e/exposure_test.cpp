@@ -23,7 +23,8 @@ protected:
 
     // The ship's box shows the ship again, pixel for pixel.
     void expect_ship_shown_again() {
-        const bool shown = e2e::wait_until([&] { return session_.screenshot(ship_).pixels == ship_picture_.pixels; }, 10s);
+        const bool shown =
+            e2e::wait_until([&] { return session_.screenshot(ship_).pixels == ship_picture_.pixels; }, 10s);
         if (!shown) session_.screenshot().save_ppm(session_.dir() / "not_shown_again.ppm");
         EXPECT_TRUE(shown) << "the ship's box was not painted again";
         if (const auto status = game_->wait_for_exit(0s)) {

@@ -52,8 +52,6 @@ TEST_P(WindowOnScreen, CoversTheScreenWithoutFrameOrTaskbarButton) {
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowOnScreen,
                          testing::Values(e2e::ScreenSize{1280, 720, 24}, e2e::ScreenSize{1920, 1080, 24}), size_name);
 
-class FirstPicture : public testing::TestWithParam<e2e::ScreenSize> {};
-
 // Over the window the pointer is the game's own: black where the pointer image is opaque, clear elsewhere, with
 // the arrow's tip as its hot spot.
 TEST(WindowPointer, IsTheBlackArrowWithItsTipAsHotSpot) {
@@ -74,11 +72,14 @@ TEST(WindowPointer, IsTheBlackArrowWithItsTipAsHotSpot) {
         for (int x = 0; x < expected.width; ++x) {
             const std::uint32_t want = expected.is_opaque(x, y) ? 0xFF000000u : 0u;
             const std::uint32_t got = cursor.argb[static_cast<std::size_t>(y) * cursor.width + x];
-            if (got != want && wrong++ < 5) ADD_FAILURE() << "pointer pixel " << x << ", " << y << ": " << std::hex << got;
+            if (got != want && wrong++ < 5)
+                ADD_FAILURE() << "pointer pixel " << x << ", " << y << ": " << std::hex << got;
         }
     }
     EXPECT_EQ(wrong, 0);
 }
+
+class FirstPicture : public testing::TestWithParam<e2e::ScreenSize> {};
 
 // The first picture with the ship in it: black everywhere else, but for the stars, single snow pixels, whose
 // first frame may already have come. It is taken under a server grab the instant the ship shows, long before
