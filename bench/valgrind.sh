@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Memcheck over a small soak of whole games, the tiny screens and two ordinary screen sizes: the run passes only
-# with no memory error and no definite or indirect leak.
+# Memcheck over the reliability tests: every screen size, the tiny screens and the soak of 1,000 games. The run
+# passes only with no memory error and no definite or indirect leak. Two to three minutes.
 #   bench/valgrind.sh [build-dir]      (default build, the directory ./test uses)
-# To soak more games under memcheck, run the test program yourself, for example:
-#   KORVANE_SOAK_GAMES=200 valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect \
+# For a quicker look, run the test program yourself with fewer games, for example:
+#   KORVANE_SOAK_GAMES=20 valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect \
 #     build/tests/reliability/korvane_reliability_tests --gtest_filter='Soak.*'
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <ostream>
 
 #include "watched_game.h"
 
@@ -21,6 +22,8 @@ struct ScreenSize {
     int width_px;
     int height_px;
 };
+
+void PrintTo(const ScreenSize& size, std::ostream* out) { *out << size.width_px << " x " << size.height_px; }
 
 class ScreenSizes : public testing::TestWithParam<ScreenSize> {};
 
