@@ -22,8 +22,7 @@ enum class Handler { Load, Timer1, Timer3, MouseMove, MouseDown, KeyDown };
 
 const char* name_of(Handler handler);
 
-// `sky` with a hook after each of its handlers, at the point where the handler has returned and the loop is about
-// to paint.
+// `sky` with a hook after each of its handlers, run when the handler has returned, where the loop would paint.
 class WatchedSky final : public game::Sky {
 public:
     void Form_Load() override;
@@ -39,8 +38,9 @@ public:
 };
 
 // Moves, clicks, keys other than F1 and idle spells, at random but repeatable from the seed. Like a person it looks
-// once between two timer events, and its clicks land where its pointer is. Its attention (0 to 100) is how often a look notices danger, a falling bomb, a mothership
-// about to pass over or an alien coming down onto the ship, and moves the ship somewhere safe, idle or not.
+// once between two timer events, and its clicks land where its pointer is. Its attention (0 to 100) is how often a
+// look notices danger (a falling bomb, a mothership about to pass over, an alien coming down onto the ship) and
+// moves the ship somewhere safe, idle spell or not.
 class RandomPlayer {
 public:
     RandomPlayer(std::uint32_t seed, const game::Sky& sky, int width_px, int height_px, int attention);
