@@ -77,8 +77,8 @@ expected="./usr/bin/korvane
 ./usr/share/metainfo/io.github.korvane.Korvane.metainfo.xml"
 [ "$contents" = "$expected" ] || { diff <(echo "$expected") <(echo "$contents") || true; fail "unexpected contents"; }
 
-dpkg-deb -x "$deb" "$scratch/root"
-korvane="$scratch/root/usr/bin/korvane"
+dpkg-deb -x "$deb" "$scratch/unpacked"
+korvane="$scratch/unpacked/usr/bin/korvane"
 file -b "$korvane" | grep -q ', stripped' || fail "the packaged binary is not stripped"
 
 echo "== running the packaged binary"
