@@ -10,8 +10,10 @@ namespace runtime {
 void start(Form& form, screen::Screen& screen, Typeface& typeface) {
     form.attach(screen, typeface);
     form.Form_Load();
-    form.paint();
+    // Shown first, then painted: the window maps black (its own background) at once, and the whole first frame,
+    // the largest present of the run, goes to a window that can show it instead of holding up the mapping.
     screen.show();
+    form.paint();
 }
 
 namespace {

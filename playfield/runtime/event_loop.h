@@ -10,7 +10,7 @@
 
 namespace runtime {
 
-// Gives the form its screen, runs its Load, paints it and shows the window.
+// Gives the form its screen, runs its Load, shows the window and paints it.
 void start(Form& form, screen::Screen& screen, Typeface& typeface);
 
 // Starts the form and delivers its events until it quits (status 0), the window is closed (status 0) or a

@@ -86,13 +86,8 @@ public:
         : window_(window), width_(display.w), height_(display.h), title_(options.title) {
         if (options.pointer && options.pointer->width > 0) set_pointer(*options.pointer);
         SDL_ShowCursor(SDL_ENABLE);
+        // The window maps black from its own background; its surface is made when the first frame is composed.
         prepare_window(window_);
-        take_window_surface();
-        // Black before anything is shown, whatever the surface held when it was made.
-        if (surface_) {
-            SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
-            SDL_UpdateWindowSurface(window_);
-        }
     }
 
     ~SdlScreen() override {
@@ -111,6 +106,7 @@ public:
     int height() const override { return height_; }
 
     Frame frame() override {
+        if (!surface_taken_) take_window_surface();
         if (direct_) return {static_cast<std::uint32_t*>(surface_->pixels), width_, height_, surface_->pitch / 4};
         return {own_.data(), width_, height_, width_};
     }
@@ -125,13 +121,18 @@ public:
             if (!direct_) convert(part);
             update_.push_back({part.x, part.y, part.w, part.h});
         }
-        if (!update_.empty()) SDL_UpdateWindowSurfaceRects(window_, update_.data(), static_cast<int>(update_.size()));
+        if (update_.empty()) return;
+        SDL_UpdateWindowSurfaceRects(window_, update_.data(), static_cast<int>(update_.size()));
+        if (!shown_) presented_hidden_ = true;
     }
 
     void show() override {
         SDL_ShowWindow(window_);
+        shown_ = true;
+        if (!surface_taken_) return;
         take_window_surface();
         // What was presented while the window was hidden never reached the display.
+        if (!presented_hidden_) return;
         const Rect whole{0, 0, width_, height_};
         present({&whole, 1});
     }
@@ -202,6 +203,7 @@ private:
     // surface in the frame's format and at least that big is the frame itself; any other is fed from a frame of
     // our own, which then holds what the runtime composed.
     void take_window_surface() {
+        surface_taken_ = true;
         surface_ = SDL_GetWindowSurface(window_);
         direct_ = surface_ && surface_->format->format == k_frame_format && surface_->w >= width_ &&
                   surface_->h >= height_ && surface_->pitch % 4 == 0;
@@ -260,7 +262,10 @@ private:
     SDL_Surface* surface_ = nullptr;
     int width_, height_;
     std::string title_;
+    bool surface_taken_ = false;
     bool direct_ = false;
+    bool shown_ = false;
+    bool presented_hidden_ = false;
     std::vector<std::uint32_t> own_;
     std::vector<SDL_Rect> update_;
 };
