@@ -118,6 +118,8 @@ fs::path game_binary() {
     return KORVANE_GAME_BINARY;
 }
 
+fs::path fault_binary() { return KORVANE_FAULT_BINARY; }
+
 // --- TempDir ---
 
 TempDir::TempDir() {
@@ -375,7 +377,7 @@ void Session::close_display() {
     display_ = nullptr;
 }
 
-Game& Session::start_game(const std::function<void(Environment&)>& adjust) {
+Game& Session::start_game(const std::function<void(Environment&)>& adjust, const fs::path& binary) {
     Environment environment;
     environment.set("DISPLAY", display_name_)
         .unset("WAYLAND_DISPLAY")
@@ -384,7 +386,7 @@ Game& Session::start_game(const std::function<void(Environment&)>& adjust) {
         .set("SDL_DISKAUDIOFILE", (dir() / "audio.raw").string())
         .set("KORVANE_NO_MESSAGE_BOX", "1");
     if (adjust) adjust(environment);
-    game_ = e2e::start_game(dir(), environment);
+    game_ = std::make_unique<Game>(std::vector<std::string>{binary.string()}, environment, dir());
     return *game_;
 }
 
@@ -437,7 +439,7 @@ WindowInfo Session::window_info(Window window) {
     return info;
 }
 
-Window Session::wait_for_window(const std::string& title, Clock::duration timeout) {
+Window Session::wait_for_window(const std::string& title, Clock::duration timeout, Window except) {
     Display* x = display();
     Window found = 0;
     const bool seen = wait_until(
@@ -447,6 +449,7 @@ Window Session::wait_for_window(const std::string& title, Clock::duration timeou
             if (!XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) return false;
             std::unique_ptr<Window, XFreeDeleter> owned(children);
             for (unsigned i = 0; i < count; ++i) {
+                if (children[i] == except) continue;
                 XWindowAttributes attributes;
                 const int errors = x_errors;
                 if (!XGetWindowAttributes(x, children[i], &attributes) || attributes.map_state != IsViewable) continue;
@@ -497,6 +500,18 @@ Image Session::screenshot(int left, int top, int width, int height) {
     shot.height = height;
     for (int channel = 0; channel < 3; ++channel) shot.channel_bits[channel] = bits_of(masks[channel]);
     shot.pixels.resize(static_cast<std::size_t>(width) * height);
+    // The usual 24-bit screen holds its pixels as 0xRRGGBB words already: copied row by row, a picture of the
+    // whole screen takes a few milliseconds, fast enough to see every frame of the game.
+    if (image->bits_per_pixel == 32 && image->byte_order == LSBFirst && masks[0] == 0xFF0000 &&
+        masks[1] == 0xFF00 && masks[2] == 0xFF) {
+        for (int y = 0; y < height; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + static_cast<long>(y) *
+                                                                                        image->bytes_per_line);
+            std::uint32_t* to = shot.pixels.data() + static_cast<std::size_t>(y) * width;
+            for (int column = 0; column < width; ++column) to[column] = row[column] & 0xFFFFFF;
+        }
+        return shot;
+    }
     for (int y = 0; y < height; ++y) {
         for (int column = 0; column < width; ++column) {
             const unsigned long raw = XGetPixel(image.get(), column, y);
@@ -579,7 +594,12 @@ void Session::xdotool(const std::vector<std::string>& arguments) {
 
 void Session::move_pointer(int x, int y) { xdotool({"mousemove", std::to_string(x), std::to_string(y)}); }
 void Session::click(int button) { xdotool({"click", std::to_string(button)}); }
-void Session::key(const std::string& keys) { xdotool({"key", keys}); }
+void Session::key(const std::string& keys) {
+    std::vector<std::string> arguments{"key"};
+    std::istringstream words(keys);
+    for (std::string word; words >> word;) arguments.push_back(word);
+    xdotool(arguments);
+}
 
 void Session::kill_display() {
     // Our own connection goes first: Xlib would end this process too when its server vanishes under it.

@@ -8,10 +8,13 @@
 //   session.cover(x, y, w, h); uncover(w);        // another window over the game, and gone again
 //   session.resize_window(window, w, h);          // as a window manager would
 //   session.move_pointer(499, 300);               // input through xdotool: move_pointer(x, y), click(button),
-//   session.click(1);                             // key("F1"), key("shift+F1")
-//   e2e::Game& game = session.start_game();       // app/korvane with DISPLAY, SDL's disk audio into the folder,
-//                                                 // KORVANE_NO_MESSAGE_BOX=1
-//   const Window window = session.wait_for_window("Korvane");  // mapped and named so; throws at the deadline
+//   session.click(1);                             // key("F1"), key("shift+F1"), key("Escape Return"): one
+//                                                 // after the other
+//   e2e::Game& game = session.start_game();       // app/korvane with DISPLAY, SDL's disk audio into the folder
+//                                                 // (audio.raw), KORVANE_NO_MESSAGE_BOX=1; start_game(adjust,
+//                                                 // e2e::fault_binary()) runs the build whose tick fails
+//   const Window window = session.wait_for_window("Korvane");  // mapped and named so; throws at the deadline;
+//                                                 // wait_for_window("Korvane", 10s, window): another one
 //   session.wait_for_focus(window);              // before sending keys: the keyboard goes to the window
 //   const e2e::WindowInfo info = session.window_info(window);   // geometry, override-redirect, names, states,
 //                                                               // Motif hints
@@ -54,6 +57,8 @@ bool wait_until(const std::function<bool()>& condition, Clock::duration timeout,
 
 // The game binary of this build; KORVANE_BINARY overrides it.
 std::filesystem::path game_binary();
+// The test build of the game whose tick raises a runtime error after a few events (fault/subscript_fault.h).
+std::filesystem::path fault_binary();
 
 class TempDir {
 public:
@@ -199,12 +204,14 @@ public:
     // The harness's own connection to the server.
     Display* display();
 
-    // The game on this display; extra changes to its environment come last.
-    Game& start_game(const std::function<void(Environment&)>& adjust = {});
+    // The game on this display; extra changes to its environment come last. Another build of it (a test build
+    // with a fault) may stand in for the game's binary.
+    Game& start_game(const std::function<void(Environment&)>& adjust = {},
+                     const std::filesystem::path& binary = game_binary());
     Game& game();
 
-    // The first viewable top-level window of that title; throws at the deadline.
-    Window wait_for_window(const std::string& title, Clock::duration timeout = 10s);
+    // The first viewable top-level window of that title other than `except`; throws at the deadline.
+    Window wait_for_window(const std::string& title, Clock::duration timeout = 10s, Window except = 0);
     // Waits until the window has the keyboard focus, so that keys sent from then on reach it.
     void wait_for_focus(Window window, Clock::duration timeout = 10s);
     WindowInfo window_info(Window window);
@@ -229,6 +236,7 @@ public:
 
     void move_pointer(int x, int y);
     void click(int button);
+    // Presses and releases each key of a list separated by spaces, in order; "shift+F1" holds the modifier.
     void key(const std::string& keys);
     // Runs xdotool with these arguments on this display and waits for it.
     void xdotool(const std::vector<std::string>& arguments);

@@ -1,0 +1,66 @@
+// A game left to itself is lost and ends by itself: the screen keeps only the stars and the failure message in
+// its green label through the pause and the sound, the built-in chime plays where the wave file is missing, and
+// the program ends with status 0.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "harness.h"
+#include "playfield/sound/default_sound.h"
+#include "scene.h"
+#include "tests/sound/signal_analysis.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// What SDL's disk driver wrote: the device's 16-bit samples as they were played.
+sound::Samples read_capture(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    sound::Samples samples(bytes.size() / 2);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                               static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
+    return samples;
+}
+
+TEST(LostGame, EndsByItselfWithTheFailureMessageAndTheChime) {
+    e2e::Session session;
+    // The ship left standing in the aliens' way: they run into it, or a mothership's bomb falls on it.
+    session.move_pointer(640, session.size().height - 4);
+    e2e::Game& game = session.start_game();
+    session.wait_for_window("Korvane");
+
+    std::optional<e2e::Image> last_label;
+    const auto end = e2e::wait_for_end_picture(session, game, 30s, &last_label);
+    if (last_label) last_label->save_ppm(session.dir() / "last_label.ppm");
+    ASSERT_TRUE(end.has_value()) << "no picture of the label alone over the stars; the game "
+                                 << (game.running() ? "still runs" : "has ended");
+    end->image.save_ppm(session.dir() / "end.ppm");
+    EXPECT_EQ(e2e::failure_message_mismatch(end->image, end->label), "");
+
+    const auto status = game.wait_for_exit(30s);
+    ASSERT_TRUE(status.has_value()) << "the game did not end after its end picture";
+    EXPECT_TRUE(status->exited && status->code == 0) << status->describe();
+    EXPECT_EQ(game.stderr_text(), "");
+
+    // The wave file is missing, so the default chime plays: every sample of it, and nothing else that is heard.
+    const sound::AudioFormat format = sound::k_preferred_format;
+    const sound::Samples capture = read_capture(session.dir() / "audio.raw");
+    const sound::Samples chime = sound::default_sound(format);
+    const auto at = sound_test::find_samples(capture, chime, format);
+    ASSERT_TRUE(at.has_value()) << "the chime is not in the " << sound::frame_count(capture, format)
+                                << " frames played";
+    const auto heard = sound_test::sound_span(capture, format);
+    const auto chime_heard = sound_test::sound_span(chime, format);
+    ASSERT_TRUE(heard && chime_heard);
+    EXPECT_EQ(heard->first, *at + chime_heard->first);
+    EXPECT_EQ(heard->frames, chime_heard->frames) << "something besides the chime was heard";
+    EXPECT_NEAR(static_cast<double>(heard->frames) / format.frequency, 0.8, 0.01);
+}
+
+}  // namespace
