@@ -295,7 +295,18 @@ void Form::draw_label(const Label& label, const screen::Rect& clip) {
 
 const Picture& Form::face_of(PictureBox& picture) {
     const PaintRecord& box = picture.painted;
-    if (picture.face && picture.face->width == box.w && picture.face->height == box.h) return *picture.face;
+    // A borderless box of its picture's size shows the picture itself, pixel for pixel.
+    if (picture.border == BorderStyle::None && picture.picture && picture.picture->width == box.w &&
+        picture.picture->height == box.h) {
+        picture.face.reset();
+        return *picture.picture;
+    }
+    const FaceKey key{picture.picture, picture.border, picture.BackColor, box.w, box.h};
+    for (const Face& known : faces_) {
+        if (known.key != key) continue;
+        picture.face = known.pixels;
+        return *known.pixels;
+    }
     auto face = std::make_shared<Picture>();
     face->width = box.w;
     face->height = box.h;
@@ -314,7 +325,10 @@ const Picture& Form::face_of(PictureBox& picture) {
                 pixel = picture.picture->at(px, py);
         }
     }
-    picture.face = std::move(face);
+    picture.face = face;
+    // Faces that no sprite shows any more (one that changed its size or colour) go.
+    std::erase_if(faces_, [](const Face& known) { return known.pixels.use_count() == 1; });
+    faces_.push_back({key, std::move(face)});
     return *picture.face;
 }
 

@@ -3,6 +3,7 @@
 // declares its controls as members and registers them in stacking order.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "../screen/screen.h"
@@ -95,6 +96,20 @@ private:
     template <typename F>
     void for_each_picture(F&& visit);
 
+    // What a picture sprite shows depends on these alone; sprites alike in them share one face.
+    struct FaceKey {
+        const Picture* picture = nullptr;
+        BorderStyle border{};
+        Colour back = 0;
+        int w = 0;
+        int h = 0;
+        friend bool operator==(const FaceKey&, const FaceKey&) = default;
+    };
+    struct Face {
+        FaceKey key;
+        std::shared_ptr<const Picture> pixels;
+    };
+
     struct PaintedControl {
         Shape* shape = nullptr;
         Label* label = nullptr;
@@ -119,6 +134,7 @@ private:
 
     std::vector<PictureLayer> pictures_;  // bottom to top
     std::vector<PaintedControl> painted_;
+    std::vector<Face> faces_;  // the faces some sprite shows: the fifteen aliens have one between them
     std::vector<Timer*> timers_;
 
     std::vector<screen::Rect> surface_changes_;  // areas to repaint with BackColor and the painted controls

@@ -39,10 +39,11 @@ public:
     std::size_t detailed_tiles() const;
 
 private:
+    // 16 bytes: a 1920 x 1080 surface has 8,160 of them.
     struct Tile {
-        std::uint32_t fill = 0;
         std::unique_ptr<std::uint32_t[]> pixels;  // k_tile * k_tile when the tile is not one colour
-        int odd = 0;                              // pixels that differ from fill; at 0 the tile is one colour
+        std::uint32_t fill = 0;
+        int odd = 0;  // pixels that differ from fill; at 0 the tile is one colour
     };
     std::size_t tile_index(int x, int y) const {
         return static_cast<std::size_t>(y / k_tile) * tiles_across_ + static_cast<std::size_t>(x / k_tile);
