@@ -1,6 +1,8 @@
 // Korvane: opens the real window, creates `sky` and runs its events until the game quits.
+//
+// Reports go to standard error by stdio: no C++ stream is made, so the C++ library never builds its locale.
 
-#include <iostream>
+#include <cstdio>
 
 #include "game/sky.h"
 #include "playfield/pictures.h"
@@ -12,10 +14,10 @@ int main() {
     std::string error;
     auto screen = screen::open_sdl_screen({playfield::SkyForm::k_caption, &playfield::pointer_image_32()}, error);
     if (!screen) {
-        std::cerr << "korvane: " << error << std::endl;
+        std::fprintf(stderr, "korvane: %s\n", error.c_str());
         return 1;
     }
     text::FontconfigTypeface typeface;
     game::Sky sky;
-    return runtime::run(sky, *screen, typeface, std::cerr);
+    return runtime::run(sky, *screen, typeface);
 }

@@ -1,6 +1,8 @@
 #include "event_loop.h"
 
+#include <cstdio>
 #include <ostream>
+#include <string>
 
 #include "errors.h"
 #include "timer_schedule.h"
@@ -48,7 +50,10 @@ void loop(Form& form, screen::Screen& screen) {
 
 }  // namespace
 
-int run(Form& form, screen::Screen& screen, Typeface& typeface, std::ostream& errors) {
+namespace {
+
+template <typename Report>
+int run_reporting(Form& form, screen::Screen& screen, Typeface& typeface, Report&& report) {
     try {
         start(form, screen, typeface);
         loop(form, screen);
@@ -56,10 +61,23 @@ int run(Form& form, screen::Screen& screen, Typeface& typeface, std::ostream& er
     } catch (const QuitRequest&) {
         return 0;
     } catch (const RuntimeError& error) {
-        errors << error.report() << std::endl;
+        report(error.report());
         screen.show_error(error.report());
         return 1;
     }
+}
+
+}  // namespace
+
+int run(Form& form, screen::Screen& screen, Typeface& typeface, std::ostream& errors) {
+    return run_reporting(form, screen, typeface, [&](const std::string& line) { errors << line << std::endl; });
+}
+
+int run(Form& form, screen::Screen& screen, Typeface& typeface) {
+    return run_reporting(form, screen, typeface, [](const std::string& line) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fflush(stderr);
+    });
 }
 
 }  // namespace runtime

@@ -16,5 +16,8 @@ void start(Form& form, screen::Screen& screen, Typeface& typeface);
 // Starts the form and delivers its events until it quits (status 0), the window is closed (status 0) or a
 // runtime error ends it (status 1: its one line on errors and in a message box where the screen can show one).
 int run(Form& form, screen::Screen& screen, Typeface& typeface, std::ostream& errors);
+// The same, with the line on standard error by stdio. It makes no C++ stream: the first stream of a process builds
+// the standard locale, half a megabyte of the C++ library's pages that a game which never fails never needs.
+int run(Form& form, screen::Screen& screen, Typeface& typeface);
 
 }  // namespace runtime

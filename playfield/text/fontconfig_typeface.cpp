@@ -5,7 +5,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <array>
-#include <iostream>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -161,7 +161,7 @@ struct FontconfigTypeface::Fonts {
         if (ttf_started) return true;
         if (ttf_failed) return false;
         if (TTF_Init() != 0) {
-            std::cerr << "korvane: cannot start the font renderer: " << TTF_GetError() << std::endl;
+            std::fprintf(stderr, "korvane: cannot start the font renderer: %s\n", TTF_GetError());
             ttf_failed = true;
             return false;
         }
@@ -176,12 +176,12 @@ struct FontconfigTypeface::Fonts {
         if (!start()) return font = nullptr;
         const FontFace face = find_font_face(request);
         if (face.file.empty()) {
-            std::cerr << "korvane: no font found for \"" << request.family << "\"; the label shows no text" << std::endl;
+            std::fprintf(stderr, "korvane: no font found for \"%s\"; the label shows no text\n", request.family.c_str());
             return font = nullptr;
         }
         font = TTF_OpenFontIndexDPI(face.file.c_str(), request.points, face.index, k_dpi, k_dpi);
         if (!font) {
-            std::cerr << "korvane: cannot open the font " << face.file << ": " << TTF_GetError() << std::endl;
+            std::fprintf(stderr, "korvane: cannot open the font %s: %s\n", face.file.c_str(), TTF_GetError());
             return nullptr;
         }
         // Only the styles the face lacks are synthesised; a real bold italic face is drawn as it is.
