@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "playfield/runtime/form.h"
@@ -149,9 +150,15 @@ public:
                 const auto left = *deadline - Clock::now();
                 if (left <= Clock::duration::zero()) {
                     got = SDL_PollEvent(&event);
+                } else if (left < std::chrono::milliseconds(1)) {
+                    // SDL waits in whole milliseconds: the last fraction is slept, so a timer is on time to within
+                    // the clock's slack rather than up to a millisecond late. Input that comes meanwhile waits
+                    // less than a millisecond.
+                    std::this_thread::sleep_until(*deadline);
+                    got = SDL_PollEvent(&event);
                 } else {
-                    // Rounded up, so the wait never ends before the deadline and never turns into a spin.
-                    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+                    // Rounded down: the wait ends at the deadline or just before it, never after it.
+                    const auto ms = std::chrono::floor<std::chrono::milliseconds>(left).count();
                     got = SDL_WaitEventTimeout(&event, static_cast<int>(std::min<decltype(ms)>(ms, INT_MAX)));
                 }
                 if (!got && Clock::now() >= *deadline) return std::nullopt;
