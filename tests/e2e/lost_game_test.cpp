@@ -43,6 +43,22 @@ TEST(LostGame, EndsByItselfWithTheFailureMessageAndTheChime) {
     end->image.save_ppm(session.dir() / "end.ppm");
     EXPECT_EQ(e2e::failure_message_mismatch(end->image, end->label), "");
 
+    // The picture stands through the sound as well: once the device has been opened for it and takes samples,
+    // the screen is still the same.
+    const fs::path audio = session.dir() / "audio.raw";
+    e2e::wait_until(
+        [&] {
+            std::error_code missing;
+            const std::uintmax_t bytes = fs::file_size(audio, missing);
+            return (!missing && bytes > 0) || !game.running();
+        },
+        10s, 1ms);
+    game.pause();
+    ASSERT_TRUE(game.running()) << "the game ended before its sound was seen to play";
+    const e2e::Image during_sound = session.screenshot();
+    game.resume();
+    EXPECT_TRUE(during_sound.pixels == end->image.pixels) << "the screen changed after the end's paint";
+
     const auto status = game.wait_for_exit(30s);
     ASSERT_TRUE(status.has_value()) << "the game did not end after its end picture";
     EXPECT_TRUE(status->exited && status->code == 0) << status->describe();

@@ -85,8 +85,9 @@ bool near_span(const AlienColumn& column, double x) {
 int pointer_x_clear_of_aliens(const ScreenSize& size, int wanted) {
     const auto columns = alien_columns(size.width);
     const auto clear = [&](int x) {
-        const double corner = ship_left_twips(x);
-        return std::none_of(columns.begin(), columns.end(), [&](const AlienColumn& c) { return near_span(c, corner); });
+        const double corner = ship_left_twips(x), shot = x * 15.0;
+        return std::none_of(columns.begin(), columns.end(),
+                            [&](const AlienColumn& c) { return near_span(c, corner) || near_span(c, shot); });
     };
     for (int distance = 0; distance < size.width; ++distance) {
         for (const int x : {wanted - distance, wanted + distance})
@@ -95,20 +96,27 @@ int pointer_x_clear_of_aliens(const ScreenSize& size, int wanted) {
     throw std::runtime_error("no pointer x keeps the ship clear of the aliens");
 }
 
-int pointer_x_for_alien(const ScreenSize& size, int element) {
+std::optional<int> pointer_x_for_alien(const ScreenSize& size, int element) {
     const auto columns = alien_columns(size.width);
     const AlienColumn& own = columns.at(static_cast<std::size_t>(element - 1));
-    std::vector<int> alone;
+    // Best where no alien at all can run into the ship; where that cannot be, another alien may, which shows
+    // an explosion at the ship's line but leaves the target to the shot.
+    std::vector<int> clear, fitting;
     for (int x = std::max(own.left, 0); x <= std::min(own.left + k_alien_width, size.width - 1); ++x) {
-        const double shot = x * 15.0;
+        const double shot = x * 15.0, corner = ship_left_twips(x);
         if (shot < own.left_twips + k_margin_twips || shot > own.left_twips + k_alien_width_twips - k_margin_twips)
             continue;
-        if (std::none_of(columns.begin(), columns.end(),
-                         [&](const AlienColumn& c) { return c.element != element && near_span(c, shot); }))
-            alone.push_back(x);
+        const bool shot_alone = std::none_of(columns.begin(), columns.end(), [&](const AlienColumn& c) {
+            return c.element != element && near_span(c, shot);
+        });
+        if (!shot_alone || near_span(own, corner)) continue;
+        fitting.push_back(x);
+        if (std::none_of(columns.begin(), columns.end(), [&](const AlienColumn& c) { return near_span(c, corner); }))
+            clear.push_back(x);
     }
-    if (alone.empty()) throw std::runtime_error("alien " + std::to_string(element) + " has no column of its own");
-    return alone[alone.size() / 2];
+    if (!clear.empty()) return clear[clear.size() / 2];
+    if (!fitting.empty()) return fitting[fitting.size() / 2];
+    return std::nullopt;
 }
 
 bool shows_alien(const Image& image, int left, int top) {

@@ -5,8 +5,10 @@
 //
 //   ship_box(size, pointer_x)          the ship under the pointer, on its line 2500 twips above the bottom
 //   alien_columns(width)               the fifteen formation aliens' columns, as the start-up lays them out
-//   pointer_x_clear_of_aliens(size)    a pointer x where no alien runs into the ship: a ship standing there is
-//                                      lost only to a mothership's bomb, and not before the second mothership run
+//   pointer_x_clear_of_aliens(size, x) a pointer x where no alien runs into the ship and the shot meets none: a
+//                                      ship standing there is lost only to a mothership's bomb, on the second
+//                                      mothership's run, seconds into the game
+//   pointer_x_for_alien(size, element) a pointer x to shoot that alien from, and only that one
 //   shows_alien(image, left, top)      the alien's box there: its two-pixel edge and its picture inside
 //   alien_tops(image, column)          the tops of every whole alien box shown in that column
 //   stars(image)                       the snow pixels
@@ -57,11 +59,14 @@ struct AlienColumn {
 };
 std::vector<AlienColumn> alien_columns(int screen_width);
 
-// A pointer x, nearest to `wanted`, at which the ship's top-left corner lies in no alien's span.
+// A pointer x, nearest to `wanted`, at which neither the ship's top-left corner nor the shot's column lies in an
+// alien's span.
 int pointer_x_clear_of_aliens(const ScreenSize& size, int wanted);
 
-// A pointer x within the element's span and no other alien's, so that a shot from there meets that alien alone.
-int pointer_x_for_alien(const ScreenSize& size, int element);
+// A pointer x within the element's span and no other alien's, so that a shot from there meets that alien alone,
+// and where the ship's corner lies outside the element's span, so that the alien is lost to nothing but the
+// shot (and, where there is such an x, in no alien's span at all); nullopt where the element has no such x.
+std::optional<int> pointer_x_for_alien(const ScreenSize& size, int element);
 
 bool shows_alien(const Image& image, int left, int top);
 std::vector<int> alien_tops(const Image& image, const AlienColumn& column);
