@@ -18,7 +18,9 @@
 //   session.wait_for_focus(window);              // before sending keys: the keyboard goes to the window
 //   const e2e::WindowInfo info = session.window_info(window);   // geometry, override-redirect, names, states,
 //                                                               // Motif hints
-//   const e2e::Image shot = session.screenshot();               // the root window's pixels as 0xRRGGBB
+//   const e2e::Image shot = session.screenshot();               // the root window's pixels as 0xRRGGBB, one
+//                                                               // request: one instant of the game; a whole
+//                                                               // 1280 x 720 screen in a few milliseconds
 //   const e2e::Image first = session.screenshot_when(ship_shown);  // polls under a server grab: the picture
 //                                                                  // of the instant the condition first held
 //   game.pause(); game.resume();                  // SIGSTOP, SIGCONT: hold the game still while looking
@@ -31,6 +33,9 @@
 // job throws, which fails the test with the reason. The game, the Xvfb and the folder go when the session does,
 // however the test ends; with KORVANE_E2E_KEEP set the folder stays (its path goes to standard error), with the
 // screenshots the tests save there.
+//
+// What the tests know of the game's picture (where the ship, the aliens and the end label stand, what the stars
+// look like) is in scene.h.
 
 #include <X11/Xlib.h>
 #include <sys/types.h>

@@ -9,6 +9,7 @@
 
 #include "harness.h"
 #include "playfield/sound/default_sound.h"
+#include "playfield/sound/sound.h"
 #include "scene.h"
 #include "tests/sound/signal_analysis.h"
 
@@ -29,6 +30,8 @@ sound::Samples read_capture(const fs::path& file) {
 }
 
 TEST(LostGame, EndsByItselfWithTheFailureMessageAndTheChime) {
+    if (const auto wave = sound::map_drive_path("c:\\asound\\haga.wav"))
+        GTEST_SKIP() << "the lost game's wave file stands at " << wave->string() << ": the chime would not play";
     e2e::Session session;
     // The ship left standing in the aliens' way: they run into it, or a mothership's bomb falls on it.
     session.move_pointer(640, session.size().height - 4);

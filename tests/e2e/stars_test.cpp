@@ -14,7 +14,8 @@ namespace {
 using namespace std::chrono_literals;
 
 // The share of the first picture's stars that the second shows `frames` frames further down: 50 twips a frame,
-// so 3 or 4 pixels after one frame. Stars that would have reached the bottom meanwhile are left out.
+// so 3 or 4 pixels after one frame, 6 or 7 after two, 10 after three. Stars that would have reached the bottom
+// meanwhile are left out.
 double fallen_share(const std::vector<e2e::Pixel>& first, const e2e::Image& second, int frames) {
     const std::uint32_t snow = second.as_shown(e2e::k_snow);
     const double fall = 50.0 * frames / e2e::k_twips_per_pixel;
@@ -36,34 +37,38 @@ TEST(Stars, FallFiftyTwipsAFrameAndWrapToTheTop) {
     e2e::Game& game = session.start_game();
     session.wait_for_window("Korvane");
 
-    // Each picture is one request to the server, but a frame may reach the screen in several: a picture counts
-    // once the next one shows the same stars. Ticks change the stars too, where a moving sprite uncovers them, so
-    // of the pairs of settled pictures one after the other, those a star frame apart show the fall.
-    std::vector<e2e::Pixel> settled, previous;
+    // Each picture is one request to the server, one instant of the game, taken as fast as the machine allows:
+    // one or a few star frames apart, or none, where a tick came between (a moving sprite covers and uncovers
+    // stars). Of two pictures one after the other, those a whole number of frames apart show the fall. A frame
+    // may also reach the screen in several requests, and a picture taken between them matches neither.
+    std::optional<e2e::Image> previous;
     bool fell = false, wrapped = false;
     double best_share = 0;
     const bool done = e2e::wait_until(
         [&] {
             if (!game.running()) return true;
-            const e2e::Image shot = session.screenshot();
+            e2e::Image shot = session.screenshot();
             const std::vector<e2e::Pixel> now = e2e::stars(shot);
             // A star in the top row has just wrapped: falling, no star is ever painted there.
             for (const e2e::Pixel& star : now) wrapped = wrapped || star.y == 0;
-            if (now == previous && now != settled && now.size() >= 50) {
-                if (!settled.empty()) {
-                    const double share = fallen_share(settled, shot, 1);
-                    best_share = std::max(best_share, share);
-                    // Most stars have moved, and their old places are dark again.
-                    if (share >= 0.75 && fallen_share(settled, shot, 0) < 0.25) fell = true;
+            if (previous) {
+                const std::vector<e2e::Pixel> before = e2e::stars(*previous);
+                // Most stars have moved, and their old places are dark again.
+                if (before.size() >= 50 && fallen_share(before, shot, 0) < 0.25) {
+                    for (int frames = 1; frames <= 3; ++frames) {
+                        const double share = fallen_share(before, shot, frames);
+                        best_share = std::max(best_share, share);
+                        fell = fell || share >= 0.75;
+                    }
                 }
-                settled = now;
             }
-            previous = now;
+            previous = std::move(shot);
             return fell && wrapped;
         },
         20s, 1ms);
     ASSERT_TRUE(done);
-    EXPECT_TRUE(fell) << "no frame moved most stars 3 or 4 pixels down; the best share was " << best_share
+    EXPECT_TRUE(fell) << "no picture showed most stars 50 twips a frame lower than the one before; the best share was "
+                      << best_share
                       << (game.running() ? "" : "; the game ended first");
     EXPECT_TRUE(wrapped) << "no star was painted again at the top" << (game.running() ? "" : "; the game ended first");
 }

@@ -5,7 +5,7 @@
 // by the event loop, which is what the tests of the error report need; the game's own binary has no such path.
 //
 // main() names its window game::Sky; the macro below renames that one use (game/sky.h is already read here,
-// and its include guard keeps main.cpp from reading it again under the macro). Should main() ever stop naming
+// and its #pragma once keeps main.cpp from reading it again under the macro). Should main() ever stop naming
 // game::Sky, this build still builds but no longer fails, and the tests that expect the report say so.
 
 #include "game/sky.h"
