@@ -1,8 +1,11 @@
 // The cost of what the game does per event on a 1920 x 1080 headless screen: the tick, the star frame, the paint
 // and compose after each, the star field's pixel path, and start-up.
+//
+//   korvane_bench_game [--benchmark_repetitions=N --benchmark_report_aggregates_only=true ...]
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 #include "game/sky.h"
@@ -28,16 +31,24 @@ struct Playfield {
     game::Sky sky;
 };
 
+// Times one call with the clock, so that the paint after it can run untimed at a cost of two clock reads rather
+// than the library's pause and resume, which take about as long as a star frame itself.
+template <typename F>
+void time_one(benchmark::State& state, F&& call) {
+    const auto begin = std::chrono::steady_clock::now();
+    call();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+}
+
+// The handler alone; the paint that always follows it runs untimed, so the playfield stays as it is in play.
 void BM_Timer1Event(benchmark::State& state) {
     Playfield field(1920, 1080);
     for (auto _ : state) {
-        field.sky.Timer1_Timer();
-        state.PauseTiming();
+        time_one(state, [&] { field.sky.Timer1_Timer(); });
         field.sky.paint();
-        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_Timer1Event);
+BENCHMARK(BM_Timer1Event)->UseManualTime();
 
 void BM_Timer1EventAndPaint(benchmark::State& state) {
     Playfield field(1920, 1080);
@@ -48,17 +59,34 @@ void BM_Timer1EventAndPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_Timer1EventAndPaint);
 
-// The frame alone; the paint that always follows it runs untimed, so the surface stays as it is in play.
+// The frame alone, its paint untimed.
 void BM_StarFrame(benchmark::State& state) {
     Playfield field(1920, 1080);
     for (auto _ : state) {
-        field.sky.Timer3_Timer();
-        state.PauseTiming();
+        time_one(state, [&] { field.sky.Timer3_Timer(); });
         field.sky.paint();
-        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_StarFrame);
+BENCHMARK(BM_StarFrame)->UseManualTime();
+
+// The paint and compose after each handler alone, the handler untimed.
+void BM_PaintAfterTimer1Event(benchmark::State& state) {
+    Playfield field(1920, 1080);
+    for (auto _ : state) {
+        field.sky.Timer1_Timer();
+        time_one(state, [&] { field.sky.paint(); });
+    }
+}
+BENCHMARK(BM_PaintAfterTimer1Event)->UseManualTime();
+
+void BM_PaintAfterStarFrame(benchmark::State& state) {
+    Playfield field(1920, 1080);
+    for (auto _ : state) {
+        field.sky.Timer3_Timer();
+        time_one(state, [&] { field.sky.paint(); });
+    }
+}
+BENCHMARK(BM_PaintAfterStarFrame)->UseManualTime();
 
 void BM_StarFrameAndPaint(benchmark::State& state) {
     Playfield field(1920, 1080);

@@ -1,10 +1,15 @@
-// Runs a windowed program on the current X display for a while and reports what it cost: the milliseconds from
-// exec to its window being mapped, its CPU seconds per wall second and its peak resident memory. A program that
-// ends before the time is up (a game that was won or lost) is started again, and all runs are counted together.
+// Runs a windowed program on the current X display and reports what it cost.
 //
 //   korvane_bench_launch SECONDS PROGRAM [ARGS...]
+//     Runs the program for SECONDS of wall time. A program that ends before the time is up (a game that was won
+//     or lost) is started again, and all runs are counted together. Prints one line of key=value pairs:
+//     mapped_ms (exec to the first run's window being mapped), cpu_s, wall_s, cpu_per_s, peak_rss_kib (the
+//     largest of any run), median_rss_kib (the median of the resident size sampled every 5 ms while a run is
+//     alive), runs.
 //
-// Prints one line of key=value pairs: mapped_ms, cpu_s, wall_s, cpu_per_s, peak_rss_kib, runs.
+//   korvane_bench_launch --launches N PROGRAM [ARGS...]
+//     Starts the program N times, each until its window is mapped, and ends it there. Prints mapped_ms (the
+//     median), mapped_min_ms, mapped_max_ms and launches.
 
 #include <X11/Xlib.h>
 #include <signal.h>
@@ -16,7 +21,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -45,35 +53,74 @@ bool wait_for_map(Display* display, Clock::time_point deadline) {
     return false;
 }
 
+// Drops what earlier runs left queued (their windows' unmapping and destruction).
+void drain(Display* display) {
+    XSync(display, False);
+    while (XPending(display)) {
+        XEvent event;
+        XNextEvent(display, &event);
+    }
+}
+
 double seconds_of(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
 
-}  // namespace
+// The resident size of a running process in KiB, 0 when it cannot be read.
+long resident_kib(pid_t pid) {
+    const std::string path = "/proc/" + std::to_string(pid) + "/statm";
+    FILE* file = std::fopen(path.c_str(), "r");
+    if (!file) return 0;
+    long size = 0, resident = 0;
+    const int read = std::fscanf(file, "%ld %ld", &size, &resident);
+    std::fclose(file);
+    return read == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
 
-int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: korvane_bench_launch SECONDS PROGRAM [ARGS...]\n");
-        return 2;
-    }
-    const double seconds = std::atof(argv[1]);
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        std::fprintf(stderr, "korvane_bench_launch: cannot open the display\n");
-        return 1;
-    }
-    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
-    XSync(display, False);
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
 
+double ms_since(Clock::time_point began) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - began).count();
+}
+
+int measure_launches(Display* display, int launches, char** argv) {
+    std::vector<double> mapped;
+    for (int i = 0; i < launches; ++i) {
+        drain(display);
+        const auto began = Clock::now();
+        const pid_t child = start(argv);
+        const bool shown = wait_for_map(display, began + std::chrono::seconds(10));
+        const double ms = ms_since(began);
+        kill(child, SIGTERM);
+        waitpid(child, nullptr, 0);
+        if (!shown) {
+            std::fprintf(stderr, "korvane_bench_launch: no window was mapped\n");
+            return 1;
+        }
+        mapped.push_back(ms);
+    }
+    std::printf("mapped_ms=%.1f mapped_min_ms=%.1f mapped_max_ms=%.1f launches=%d\n", median(mapped),
+                *std::min_element(mapped.begin(), mapped.end()), *std::max_element(mapped.begin(), mapped.end()),
+                launches);
+    return 0;
+}
+
+int measure_run(Display* display, double seconds, char** argv) {
     const auto began = Clock::now();
-    pid_t child = start(argv + 2);
+    pid_t child = start(argv);
     if (!wait_for_map(display, began + std::chrono::seconds(10))) {
         std::fprintf(stderr, "korvane_bench_launch: no window was mapped\n");
         kill(child, SIGKILL);
         return 1;
     }
-    const double mapped_ms = std::chrono::duration<double, std::milli>(Clock::now() - began).count();
+    const double mapped_ms = ms_since(began);
 
     double cpu = 0;
     long peak_rss = 0;
+    std::vector<double> rss_samples;
     int runs = 1;
     const auto end = began + std::chrono::duration<double>(seconds);
     for (;;) {
@@ -84,7 +131,7 @@ int main(int argc, char** argv) {
             cpu += seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime);
             peak_rss = std::max(peak_rss, usage.ru_maxrss);
             if (Clock::now() >= end) break;
-            child = start(argv + 2);
+            child = start(argv);
             ++runs;
             continue;
         }
@@ -95,11 +142,35 @@ int main(int argc, char** argv) {
             peak_rss = std::max(peak_rss, usage.ru_maxrss);
             break;
         }
+        if (const long kib = resident_kib(child); kib > 0) rss_samples.push_back(static_cast<double>(kib));
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     const double wall = std::chrono::duration<double>(Clock::now() - began).count();
-    std::printf("mapped_ms=%.1f cpu_s=%.3f wall_s=%.3f cpu_per_s=%.4f peak_rss_kib=%ld runs=%d\n", mapped_ms, cpu, wall,
-                cpu / wall, peak_rss, runs);
-    XCloseDisplay(display);
+    std::printf("mapped_ms=%.1f cpu_s=%.3f wall_s=%.3f cpu_per_s=%.4f peak_rss_kib=%ld median_rss_kib=%.0f runs=%d\n",
+                mapped_ms, cpu, wall, cpu / wall, peak_rss, median(rss_samples), runs);
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool launches_only = argc >= 2 && std::strcmp(argv[1], "--launches") == 0;
+    if (argc < 3 || (launches_only && argc < 4)) {
+        std::fprintf(stderr,
+                     "usage: korvane_bench_launch SECONDS PROGRAM [ARGS...]\n"
+                     "       korvane_bench_launch --launches N PROGRAM [ARGS...]\n");
+        return 2;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "korvane_bench_launch: cannot open the display\n");
+        return 1;
+    }
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XSync(display, False);
+
+    const int status = launches_only ? measure_launches(display, std::max(1, std::atoi(argv[2])), argv + 3)
+                                     : measure_run(display, std::atof(argv[1]), argv + 2);
+    XCloseDisplay(display);
+    return status;
 }

@@ -1,33 +1,50 @@
 #!/usr/bin/env bash
-# Whole-process cost of playing Korvane against a bare SDL program that pushes the same kind of changed pixels,
-# both on one fresh Xvfb each, in one run:
-#   the program's CPU seconds per wall second, the X server's, the program's peak resident memory, and the
-#   milliseconds from exec to its window being mapped; idle, and with the pointer moved every 20 ms and a click
-#   every 250 ms (xdotool). A game that ends before the time is up is started again and counted with the rest.
+# Whole-process cost of playing Korvane against a bare SDL program that pushes the same kind of changed pixels
+# (bench/bare_sdl.cpp), in one run, each program on a fresh Xvfb of the given size:
 #
-#   bench/play.sh [--size WIDTHxHEIGHT] [--seconds N] [--build DIR]
+#   start-up   the milliseconds from exec to the window being mapped: the median of many launches of each
+#              program, taken in turn on one Xvfb
+#   idle       the program left alone for the given time
+#   input      the pointer moved every 20 ms and a click every 250 ms (xdotool) for the given time
 #
-# Defaults: 1920x1080, 20 seconds, build-release (configured and built when missing).
+# For idle and input: the program's CPU seconds per wall second, the X server's, the program's peak resident
+# memory (the largest of any run) and its median resident memory (sampled every 5 ms). A game is won or lost
+# within seconds, idle or not; it is started again at once and every run counts, so Korvane's figures include
+# what each game's end costs (the message, the pause, the chime) and its start-up again. The bare program never
+# ends.
+#
+#   bench/play.sh [--size WIDTHxHEIGHT] [--seconds N] [--launches N] [--build DIR]
+#
+# Defaults: 1920x1080, 20 seconds, 21 launches, build-release (configured and built when missing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 size=1920x1080
 seconds=20
+launches=21
 build=build-release
+usage="usage: bench/play.sh [--size WIDTHxHEIGHT] [--seconds N] [--launches N] [--build DIR]"
 while [ $# -gt 0 ]; do
   case "$1" in
     --size) size=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
+    --launches) launches=$2; shift 2 ;;
     --build) build=$2; shift 2 ;;
-    *) echo "usage: bench/play.sh [--size WIDTHxHEIGHT] [--seconds N] [--build DIR]" >&2; exit 2 ;;
+    *) echo "$usage" >&2; exit 2 ;;
   esac
 done
 width=${size%x*}
 height=${size#*x}
+case "$width$height$seconds$launches" in
+  *[!0-9]*) echo "$usage" >&2; exit 2 ;;
+esac
 
 scripts/install-deps test >/dev/null
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKORVANE_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target korvane korvane_bare_sdl korvane_bench_launch >/dev/null
+bare=$build/bench/korvane_bare_sdl
+game=$build/app/korvane
+launcher=$build/bench/korvane_bench_launch
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -42,6 +59,27 @@ trap cleanup EXIT
 ticks_per_second=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
+# Starts a fresh Xvfb and sets display to its name.
+start_xvfb() {
+  exec 3>"$work/display"
+  Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  exec 3>&-
+  local deadline=$((SECONDS + 10))
+  until [ -s "$work/display" ]; do
+    [ $SECONDS -lt $deadline ] || { echo "Xvfb did not start" >&2; exit 1; }
+    sleep 0.05
+  done
+  display=":$(cat "$work/display")"
+  : >"$work/display"
+}
+
+stop_xvfb() {
+  kill "$xvfb_pid"
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+}
+
 # The pointer sweeps to and fro across the screen; every 12th step (about 250 ms) also clicks.
 input_script() {
   local steps=$((seconds * 50)) i x
@@ -53,56 +91,71 @@ input_script() {
   done
 }
 
-# measure NAME MODE PROGRAM: prints one result line "name mode cpu xcpu rss_mib mapped_ms runs"
+value_of() { tr ' ' '\n' <<<"$2" | sed -n "s/^$1=//p"; }
+
+median_of() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+
+# measure NAME MODE PROGRAM: prints "name mode cpu xcpu peak_rss_mib median_rss_mib runs"
 measure() {
   local name=$1 mode=$2 program=$3
-  exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  exec 3>&-
-  local deadline=$((SECONDS + 10))
-  until [ -s "$work/display" ]; do
-    [ $SECONDS -lt $deadline ] || { echo "Xvfb did not start" >&2; exit 1; }
-    sleep 0.05
-  done
-  local display=":$(cat "$work/display")"
-  : >"$work/display"
-  local x_before wall_line
+  start_xvfb
+  local x_before line
   x_before=$(cpu_ticks "$xvfb_pid")
   if [ "$mode" = input ]; then
     # shellcheck disable=SC2046
     (sleep 0.5; DISPLAY=$display xdotool $(input_script)) >/dev/null 2>&1 &
     input_pid=$!
   fi
-  wall_line=$(DISPLAY=$display SDL_AUDIODRIVER=dummy "$build/bench/korvane_bench_launch" "$seconds" "$program")
+  line=$(DISPLAY=$display SDL_AUDIODRIVER=dummy "$launcher" "$seconds" "$program")
   if [ -n "$input_pid" ]; then kill "$input_pid" 2>/dev/null || true; wait "$input_pid" 2>/dev/null || true; input_pid=""; fi
   local x_after
   x_after=$(cpu_ticks "$xvfb_pid")
-  kill "$xvfb_pid"; wait "$xvfb_pid" 2>/dev/null || true; xvfb_pid=""
-  eval "$(echo "$wall_line" | tr ' ' '\n' | sed 's/^/local /')"
-  local xcpu
-  xcpu=$(awk -v a="$x_before" -v b="$x_after" -v t="$ticks_per_second" -v w="$wall_s" 'BEGIN{printf "%.4f", (b - a) / t / w}')
-  printf '%s %s %s %s %.1f %s %s\n' "$name" "$mode" "$cpu_per_s" "$xcpu" "$(awk -v k="$peak_rss_kib" 'BEGIN{print k/1024}')" "$mapped_ms" "$runs"
+  stop_xvfb
+  awk -v n="$name" -v m="$mode" -v a="$x_before" -v b="$x_after" -v t="$ticks_per_second" \
+      -v w="$(value_of wall_s "$line")" -v c="$(value_of cpu_per_s "$line")" \
+      -v p="$(value_of peak_rss_kib "$line")" -v r="$(value_of median_rss_kib "$line")" \
+      -v runs="$(value_of runs "$line")" \
+      'BEGIN { printf "%s %s %.4f %.4f %.1f %.1f %d\n", n, m, c, (b - a) / t / w, p / 1024, r / 1024, runs }'
 }
+
+echo "Xvfb ${width}x${height}x24; $(nproc) CPUs, load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
+
+# Start-up: the two programs in turn, so that both see the same machine.
+start_xvfb
+: >"$work/bare_mapped"
+: >"$work/game_mapped"
+for ((i = 0; i < launches; i++)); do
+  DISPLAY=$display SDL_AUDIODRIVER=dummy "$launcher" --launches 1 "$bare" | sed -n 's/^mapped_ms=\([0-9.]*\).*/\1/p' >>"$work/bare_mapped"
+  DISPLAY=$display SDL_AUDIODRIVER=dummy "$launcher" --launches 1 "$game" | sed -n 's/^mapped_ms=\([0-9.]*\).*/\1/p' >>"$work/game_mapped"
+done
+stop_xvfb
+bare_mapped=$(median_of <"$work/bare_mapped")
+game_mapped=$(median_of <"$work/game_mapped")
+echo
+echo "Exec to mapped window, median of $launches launches each:"
+printf '  bare     %6.1f ms   (%s to %s)\n' "$bare_mapped" "$(sort -n "$work/bare_mapped" | head -1)" "$(sort -n "$work/bare_mapped" | tail -1)"
+printf '  korvane  %6.1f ms   (%s to %s)\n' "$game_mapped" "$(sort -n "$work/game_mapped" | head -1)" "$(sort -n "$work/game_mapped" | tail -1)"
 
 results=()
 for mode in idle input; do
-  results+=("$(measure bare "$mode" "$build/bench/korvane_bare_sdl")")
-  results+=("$(measure korvane "$mode" "$build/app/korvane")")
+  results+=("$(measure bare "$mode" "$bare")")
+  results+=("$(measure korvane "$mode" "$game")")
 done
 
-echo "Xvfb ${width}x${height}x24, ${seconds} s a run"
-printf '%-8s %-6s %12s %12s %10s %12s %5s\n' program mode "CPU s/s" "X CPU s/s" "RSS MiB" "mapped ms" runs
+echo
+echo "${seconds} s a run:"
+printf '  %-8s %-6s %10s %10s %10s %12s %5s\n' program mode "CPU s/s" "X CPU s/s" "peak MiB" "median MiB" runs
 for line in "${results[@]}"; do
   # shellcheck disable=SC2086
-  printf '%-8s %-6s %12s %12s %10s %12s %5s\n' $line
+  printf '  %-8s %-6s %10s %10s %10s %12s %5s\n' $line
 done
 echo
-echo "Korvane / bare"
+echo "Korvane / bare:"
+awk -v b="$bare_mapped" -v g="$game_mapped" 'BEGIN { printf "  start-up  exec to mapped %.2f\n", g / b }'
 for mode in idle input; do
-  bare=$(printf '%s\n' "${results[@]}" | awk -v m="$mode" '$1 == "bare" && $2 == m')
-  game=$(printf '%s\n' "${results[@]}" | awk -v m="$mode" '$1 == "korvane" && $2 == m')
-  awk -v m="$mode" -v b="$bare" -v g="$game" 'BEGIN {
+  bare_line=$(printf '%s\n' "${results[@]}" | awk -v m="$mode" '$1 == "bare" && $2 == m')
+  game_line=$(printf '%s\n' "${results[@]}" | awk -v m="$mode" '$1 == "korvane" && $2 == m')
+  awk -v m="$mode" -v b="$bare_line" -v g="$game_line" 'BEGIN {
     split(b, x, " "); split(g, y, " ");
-    printf "%-6s CPU %.2f   X CPU %.2f   RSS %.2f   mapped %.2f\n", m, y[3] / x[3], y[4] / x[4], y[5] / x[5], y[6] / x[6] }'
+    printf "  %-9s CPU %.2f   X CPU %.2f   peak RSS %.2f   median RSS %.2f\n", m, y[3] / x[3], y[4] / x[4], y[5] / x[5], y[6] / x[6] }'
 done
