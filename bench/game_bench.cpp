@@ -111,18 +111,22 @@ void BM_SecondOfPlay(benchmark::State& state) {
 }
 BENCHMARK(BM_SecondOfPlay)->Unit(benchmark::kMicrosecond);
 
-// The star field's pixel path alone: a read and a write at 100 places.
+// The star field's pixel path alone: a read and a write at each of the 100 stars. The paint after it runs
+// untimed: without it every write would add a rectangle that is never presented.
 void BM_PointAndPSet(benchmark::State& state) {
     Playfield field(1920, 1080);
     for (auto _ : state) {
-        for (int i = 1; i <= 100; ++i) {
-            const runtime::Single x = field.sky.starx(i), y = field.sky.stary(i);
-            benchmark::DoNotOptimize(field.sky.Point(x, y));
-            field.sky.PSet(x, y, runtime::RGB(255, 250, 250));
-        }
+        time_one(state, [&] {
+            for (int i = 1; i <= 100; ++i) {
+                const runtime::Single x = field.sky.starx(i), y = field.sky.stary(i);
+                benchmark::DoNotOptimize(field.sky.Point(x, y));
+                field.sky.PSet(x, y, runtime::RGB(255, 250, 250));
+            }
+        });
+        field.sky.paint();
     }
 }
-BENCHMARK(BM_PointAndPSet);
+BENCHMARK(BM_PointAndPSet)->UseManualTime();
 
 void BM_StartUp(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));

@@ -22,7 +22,7 @@ cd "$(dirname "$0")/.."
 size=1920x1080
 seconds=20
 launches=21
-build=build-release
+build="build-release"
 usage="usage: bench/play.sh [--size WIDTHxHEIGHT] [--seconds N] [--launches N] [--build DIR]"
 while [ $# -gt 0 ]; do
   case "$1" in
