@@ -304,7 +304,7 @@ const Picture& Form::face_of(PictureBox& picture) {
     const FaceKey key{picture.picture, picture.border, picture.BackColor, box.w, box.h};
     for (const Face& known : faces_) {
         if (known.key != key) continue;
-        picture.face = known.pixels;
+        if (picture.face != known.pixels) picture.face = known.pixels;
         return *known.pixels;
     }
     auto face = std::make_shared<Picture>();
