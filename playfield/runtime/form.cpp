@@ -15,12 +15,6 @@ constexpr int k_label_padding_pixels = 2;  // space between a label's border and
 // out is off every screen anyway.
 constexpr double k_pixel_limit = 1.0e8;
 
-screen::Rect intersect(const screen::Rect& a, const screen::Rect& b) {
-    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-
 int twips_to_pixel_size(double twips) {
     return static_cast<int>(std::lround(std::clamp(twips / k_twips_per_pixel, 0.0, k_pixel_limit)));
 }
@@ -147,14 +141,14 @@ void Form::PSet(Single x, Single y, Colour colour) {
 void Form::invalidate_frame() { frame_changes_.push_back({0, 0, surface_.width(), surface_.height()}); }
 
 screen::Rect Form::clip_to_surface(const screen::Rect& area) const {
-    return intersect(area, {0, 0, surface_.width(), surface_.height()});
+    return screen::intersect(area, {0, 0, surface_.width(), surface_.height()});
 }
 
 void Form::add_frame_change(const screen::Rect& area) {
     // Star pixels come one by one; a pixel that an earlier change already covers needs no rectangle of its own.
     if (!frame_changes_.empty()) {
         const auto& last = frame_changes_.back();
-        if (intersect(last, area) == area) return;
+        if (screen::intersect(last, area) == area) return;
     }
     frame_changes_.push_back(area);
 }
@@ -237,7 +231,7 @@ void Form::repaint_surface(const screen::Rect& area) {
 
 void Form::draw_shape(const Shape& shape, const screen::Rect& clip) {
     const PaintRecord& box = shape.painted;
-    const screen::Rect area = intersect(rect_of(box), clip);
+    const screen::Rect area = screen::intersect(rect_of(box), clip);
     if (area.empty()) return;
     const std::uint32_t border = pixel_of(shape.BorderColor);
     const bool has_inside = shape.filled || shape.opaque_back;
@@ -266,7 +260,7 @@ void Form::draw_shape(const Shape& shape, const screen::Rect& clip) {
 
 void Form::draw_label(const Label& label, const screen::Rect& clip) {
     const PaintRecord& box = label.painted;
-    const screen::Rect area = intersect(rect_of(box), clip);
+    const screen::Rect area = screen::intersect(rect_of(box), clip);
     if (area.empty()) return;
     const bool bordered = label.border == BorderStyle::FixedSingle;
     const int edge = bordered ? k_edge_pixels : 0;
@@ -338,7 +332,7 @@ void Form::compose(const screen::Rect& area) {
     for_each_picture([&](PictureBox& picture) {
         if (!picture.painted.shown) return;
         const screen::Rect box = rect_of(picture.painted);
-        const screen::Rect overlap = intersect(box, area);
+        const screen::Rect overlap = screen::intersect(box, area);
         if (overlap.empty()) return;
         const Picture& face = face_of(picture);
         for (int y = overlap.y; y < overlap.y + overlap.h; ++y)

@@ -2,6 +2,7 @@
 // The one small interface between the runtime and a screen: a composed image to write, changed rectangles to
 // present, and input events to wait for. Two backends implement it: headless (tests, benchmarks) and SDL.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -21,6 +22,13 @@ struct Rect {
     bool empty() const { return w <= 0 || h <= 0; }
     friend bool operator==(const Rect&, const Rect&) = default;
 };
+
+// The part of a that lies within b; empty (0 wide or high) when they do not meet.
+inline Rect intersect(const Rect& a, const Rect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
 
 // The composed image the screen shows, 0x00RRGGBB pixels; pitch counts pixels, not bytes.
 struct Frame {

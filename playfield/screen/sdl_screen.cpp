@@ -117,7 +117,7 @@ public:
         const Rect bounds{0, 0, std::min(width_, surface_->w), std::min(height_, surface_->h)};
         update_.clear();
         for (const Rect& rect : rects) {
-            const Rect part = clip(rect, bounds);
+            const Rect part = intersect(rect, bounds);
             if (part.empty()) continue;
             if (!direct_) convert(part);
             update_.push_back({part.x, part.y, part.w, part.h});
@@ -185,13 +185,6 @@ public:
     }
 
 private:
-    static Rect clip(const Rect& rect, const Rect& bounds) {
-        const int x0 = std::max(rect.x, bounds.x), y0 = std::max(rect.y, bounds.y);
-        const int x1 = std::min(rect.x + rect.w, bounds.x + bounds.w);
-        const int y1 = std::min(rect.y + rect.h, bounds.y + bounds.h);
-        return {x0, y0, x1 - x0, y1 - y0};
-    }
-
     // Opaque pixels black, the rest transparent.
     void set_pointer(const runtime::PointerImage& image) {
         SDL_Surface* picture =
