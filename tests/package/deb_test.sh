@@ -82,7 +82,7 @@ korvane="$scratch/unpacked/usr/bin/korvane"
 file -b "$korvane" | grep -q ', stripped' || fail "the packaged binary is not stripped"
 
 echo "== running the packaged binary"
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp -fp /usr/share/fonts/X11/misc,built-ins 3>"$scratch/display" 2>"$scratch/xvfb.log" &
 xvfb_pid=$!
 poll 20 test -s "$scratch/display" || { cat "$scratch/xvfb.log"; fail "Xvfb did not start"; }
 export DISPLAY=":$(head -n 1 "$scratch/display")"

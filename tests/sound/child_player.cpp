@@ -1,6 +1,7 @@
 #include "child_player.h"
 
 #include "playfield/sound/sound.h"
+#include "unprivileged.h"
 
 #include <cerrno>
 #include <csignal>
@@ -33,6 +34,7 @@ std::string read_whole_file(const std::filesystem::path& file) {
     const int error_file = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (error_file < 0 || ::dup2(error_file, STDERR_FILENO) < 0) ::_exit(4);
     ::close(error_file);
+    if (audio.unprivileged) become_unprivileged();
     for (const auto& [name, value] : audio.environment) ::setenv(name.c_str(), value.c_str(), 1);
     ::setenv("SDL_AUDIODRIVER", audio.driver.c_str(), 1);
     ::setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);

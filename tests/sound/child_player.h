@@ -26,6 +26,7 @@ struct ChildAudio {
     std::optional<int> disk_delay_ms = 1;
     unsigned watchdog_seconds = 30;
     bool exit_normally = false;  // std::exit, running the destructors, rather than _exit
+    bool unprivileged = false;   // the child plays as a user who is not root (the work folder must be lent)
     std::vector<std::pair<std::string, std::string>> environment;  // set in the child as well
 };
 

@@ -23,7 +23,7 @@ struct DamagedWave {
     std::function<void(const std::filesystem::path& file)> make;
     Heard heard;
     double own_seconds = 0;  // how much tone the file really holds
-    bool needs_unprivileged = false;  // meaningless when running as root, who reads any file
+    bool needs_unprivileged = false;  // to be read by a user who is not root, who reads any file
 };
 
 std::vector<DamagedWave> damaged_waves();

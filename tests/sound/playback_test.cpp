@@ -4,6 +4,7 @@
 #include "child_player.h"
 #include "damaged_waves.h"
 #include "signal_analysis.h"
+#include "unprivileged.h"
 #include "wave_builder.h"
 
 #include "playfield/sound/default_sound.h"
@@ -236,9 +237,6 @@ class DamagedWavePlayback : public testing::TestWithParam<DamagedWave> {};
 
 TEST_P(DamagedWavePlayback, PlaysItsOwnSoundOrTheDefaultAndReturns) {
     const DamagedWave& damaged = GetParam();
-    if (damaged.needs_unprivileged && ::geteuid() == 0) {
-        GTEST_SKIP() << "running as root, who may read a file without read permission";
-    }
     TempDir dir;
     const fs::path file = dir.path() / "damaged.wav";
     damaged.make(file);
@@ -246,6 +244,10 @@ TEST_P(DamagedWavePlayback, PlaysItsOwnSoundOrTheDefaultAndReturns) {
     // The watchdog allows the sound's length many times over: it only tells a hang from a slow machine.
     ChildAudio watchdog;
     watchdog.watchdog_seconds = 20;
+    if (damaged.needs_unprivileged) {
+        lend_to_unprivileged(dir.path());
+        watchdog.unprivileged = true;
+    }
     const PlayRun run = play_in_child(dir.path(), {{windows_path(file), 0}}, watchdog);
     expect_ended_normally(run, 1);
     ASSERT_EQ(run.results, std::vector<std::int32_t>{1});

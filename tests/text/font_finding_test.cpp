@@ -9,23 +9,34 @@
 namespace text_test {
 namespace {
 
+// The game's own lookup, on the configuration the process was started with.
 TEST(FontFinding, LabelFontIsAnInstalledFile) {
     const std::string file = text::find_font_file(label_font());
     ASSERT_FALSE(file.empty());
     EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
 }
 
-TEST(FontFinding, ComicSansMsElseComicNeueInItsRealBoldItalicFace) {
-    const text::FontFace face = text::find_font_face(label_font());
-    if (family_installed("Comic Sans MS")) {
-        EXPECT_EQ(face.family, "Comic Sans MS");
-        return;
+TEST(FontFinding, ComicSansMsWhereInstalledElseComicNeueInItsRealBoldItalicFace) {
+    const std::vector<std::string> desktop = {comic_neue("Regular"), comic_neue("Bold"), comic_neue("Italic"),
+                                              comic_neue("BoldItalic"), dejavu_sans(""), dejavu_sans("Bold")};
+    {
+        const OnlyFonts only(desktop, k_sans_is_dejavu);
+        const text::FontFace face = text::find_font_face(label_font());
+        EXPECT_EQ(face.file, comic_neue("BoldItalic"));
+        EXPECT_EQ(face.family, "Comic Neue");
+        EXPECT_TRUE(face.bold);
+        EXPECT_TRUE(face.italic);
     }
-    if (!family_installed("Comic Neue")) GTEST_SKIP() << "neither Comic Sans MS nor Comic Neue is installed";
-    EXPECT_EQ(face.family, "Comic Neue");
-    EXPECT_TRUE(face.bold);
-    EXPECT_TRUE(face.italic);
-    EXPECT_EQ(face.file, installed_face("Comic Neue", "Bold Italic"));
+    {
+        // A player's own Comic Sans MS wins over the stand-in.
+        std::vector<std::string> with_comic_sans = desktop;
+        with_comic_sans.push_back(dejavu_sans("BoldOblique"));
+        const OnlyFonts only(with_comic_sans,
+                             k_sans_is_dejavu + rename_family(dejavu_sans("BoldOblique"), "Comic Sans MS"));
+        const text::FontFace face = text::find_font_face(label_font());
+        EXPECT_EQ(face.file, dejavu_sans("BoldOblique"));
+        EXPECT_EQ(face.family, "Comic Sans MS");
+    }
 }
 
 // The four faces of one family, each request given the face that has its weight and slant.
@@ -34,11 +45,9 @@ TEST(FontFinding, EachStyleGetsTheFaceThatHasIt) {
         bool bold, italic;
         const char* style;
     };
-    const Case cases[] = {{false, false, "Regular"}, {true, false, "Bold"}, {false, true, "Italic"}, {true, true, "Bold Italic"}};
+    const Case cases[] = {{false, false, "Regular"}, {true, false, "Bold"}, {false, true, "Italic"}, {true, true, "BoldItalic"}};
     std::vector<std::string> files;
-    for (const auto& c : cases) files.push_back(installed_face("Comic Neue", c.style));
-    for (const auto& file : files)
-        if (file.empty()) GTEST_SKIP() << "Comic Neue is not installed in all four styles";
+    for (const auto& c : cases) files.push_back(comic_neue(c.style));
 
     const OnlyFonts only(files);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -52,33 +61,28 @@ TEST(FontFinding, EachStyleGetsTheFaceThatHasIt) {
 // fontconfig answers every request with some font; a real bold italic of another family must not win over the
 // stand-in family, even when the stand-in lacks the italic (the renderer slants it).
 TEST(FontFinding, StandInFamilyWinsOverAnotherFamilysExactStyle) {
-    const std::string comic_bold = installed_face("Comic Neue", "Bold");
-    const std::string dejavu_bold_oblique = installed_face("DejaVu Sans", "Bold Oblique");
-    if (comic_bold.empty() || dejavu_bold_oblique.empty()) GTEST_SKIP() << "Comic Neue Bold or DejaVu Sans missing";
-
-    const OnlyFonts only({dejavu_bold_oblique, comic_bold});
+    const OnlyFonts only({dejavu_sans("BoldOblique"), comic_neue("Bold")}, k_sans_is_dejavu);
     const text::FontFace face = text::find_font_face(label_font());
-    EXPECT_EQ(face.file, comic_bold);
+    EXPECT_EQ(face.file, comic_neue("Bold"));
     EXPECT_EQ(face.family, "Comic Neue");
     EXPECT_TRUE(face.bold);
     EXPECT_FALSE(face.italic);
 }
 
 TEST(FontFinding, UnknownFamilyFallsBackToABoldItalicSans) {
+    const OnlyFonts only({comic_neue("BoldItalic"), dejavu_sans(""), dejavu_sans("Bold"), dejavu_sans("BoldOblique")},
+                         k_sans_is_dejavu);
     const text::FontFace face = text::find_font_face({"Korvane Missing Family", 18, true, true});
-    ASSERT_FALSE(face.file.empty());
-    EXPECT_NE(face.family, "Korvane Missing Family");
-    if (!family_installed("DejaVu Sans")) GTEST_SKIP() << "no DejaVu Sans to check the sans against";
+    EXPECT_EQ(face.file, dejavu_sans("BoldOblique"));
+    EXPECT_EQ(face.family, "DejaVu Sans");
     EXPECT_TRUE(face.bold);
     EXPECT_TRUE(face.italic);
 }
 
 // With neither the family nor a known sans, any font at all is better than no text.
 TEST(FontFinding, LastResortIsWhateverFontExists) {
-    const std::string dejavu_bold_oblique = installed_face("DejaVu Sans", "Bold Oblique");
-    if (dejavu_bold_oblique.empty()) GTEST_SKIP() << "DejaVu Sans Bold Oblique is not installed";
-    const OnlyFonts only({dejavu_bold_oblique});
-    EXPECT_EQ(text::find_font_file(label_font()), dejavu_bold_oblique);
+    const OnlyFonts only({dejavu_sans("BoldOblique")});
+    EXPECT_EQ(text::find_font_file(label_font()), dejavu_sans("BoldOblique"));
 }
 
 TEST(FontFinding, NoFontsAtAllGiveNoFile) {

@@ -1,9 +1,11 @@
 #pragma once
-// Fonts as the tests need them: the label's request, which faces this machine has installed, and a fontconfig
-// that sees only chosen font files, so a test can take away the family asked for or every font at once.
+// Fonts as the tests need them: the label's request, the test fonts by name, and a fontconfig that sees only
+// chosen font files and rules, so a test decides which families exist, whatever this machine has installed.
 
 #include <fontconfig/fontconfig.h>
 
+#include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,42 +15,45 @@ namespace text_test {
 
 inline runtime::FontRequest label_font() { return {"Comic Sans MS", 18, true, true}; }
 
-// The file of an installed face of `family` whose style name is `style` ("Bold Italic"); empty if there is none.
-inline std::string installed_face(const std::string& family, const std::string& style) {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8*>(style.c_str()));
-    FcObjectSet* wanted = FcObjectSetBuild(FC_FILE, nullptr);
-    FcFontSet* found = FcFontList(nullptr, pattern, wanted);
-    std::string file;
-    FcChar8* name = nullptr;
-    if (found && found->nfont > 0 && FcPatternGetString(found->fonts[0], FC_FILE, 0, &name) == FcResultMatch)
-        file = reinterpret_cast<const char*>(name);
-    if (found) FcFontSetDestroy(found);
-    FcObjectSetDestroy(wanted);
-    FcPatternDestroy(pattern);
-    return file;
+// A file of the build's test font folder, which holds exactly the faces below, from the packages that the
+// test dependencies install by name.
+inline std::string test_font(const std::string& name) {
+    const std::filesystem::path file = std::filesystem::path(KORVANE_TEST_FONTS) / name;
+    if (!std::filesystem::is_regular_file(file)) throw std::runtime_error("no test font " + file.string());
+    return file.string();
 }
 
-inline bool family_installed(const std::string& family) {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcObjectSet* wanted = FcObjectSetBuild(FC_FILE, nullptr);
-    FcFontSet* found = FcFontList(nullptr, pattern, wanted);
-    const bool any = found && found->nfont > 0;
-    if (found) FcFontSetDestroy(found);
-    FcObjectSetDestroy(wanted);
-    FcPatternDestroy(pattern);
-    return any;
+inline std::string comic_neue(const std::string& style) { return test_font("ComicNeue-" + style + ".otf"); }
+inline std::string dejavu_sans(const std::string& style) {
+    return test_font(style.empty() ? "DejaVuSans.ttf" : "DejaVuSans-" + style + ".ttf");
 }
 
-// While it lives, fontconfig knows these font files and nothing else: no system fonts, no aliases.
+// The generic sans as a desktop's configuration defines it.
+inline const std::string k_sans_is_dejavu =
+    "<alias><family>sans-serif</family><prefer><family>DejaVu Sans</family></prefer></alias>";
+
+// Renames the family of one font file as fontconfig reads it, so that a test can have a family it has no file of.
+inline std::string rename_family(const std::string& file, const std::string& family) {
+    return "<match target=\"scan\"><test name=\"file\"><string>" + file +
+           "</string></test><edit name=\"family\" mode=\"assign\" binding=\"same\"><string>" + family +
+           "</string></edit></match>";
+}
+
+// While it lives, fontconfig knows these font files and rules and nothing else: no system fonts, no aliases
+// but those given, no user configuration.
 class OnlyFonts {
 public:
-    explicit OnlyFonts(const std::vector<std::string>& files)
+    explicit OnlyFonts(const std::vector<std::string>& files, const std::string& rules = {})
         : previous_(FcConfigReference(nullptr)), config_(FcConfigCreate()) {
+        if (!rules.empty()) {
+            const std::string text = "<?xml version=\"1.0\"?><fontconfig>" + rules + "</fontconfig>";
+            if (!FcConfigParseAndLoadFromMemory(config_, reinterpret_cast<const FcChar8*>(text.c_str()), FcTrue))
+                throw std::runtime_error("fontconfig rejected the rules: " + rules);
+        }
         FcConfigBuildFonts(config_);
-        for (const auto& file : files) FcConfigAppFontAddFile(config_, reinterpret_cast<const FcChar8*>(file.c_str()));
+        for (const auto& file : files)
+            if (!FcConfigAppFontAddFile(config_, reinterpret_cast<const FcChar8*>(file.c_str())))
+                throw std::runtime_error("fontconfig cannot read " + file);
         FcConfigSetCurrent(config_);
     }
     ~OnlyFonts() {

@@ -76,9 +76,7 @@ TEST(Rendering, EmptyTextIsALineWithNothingOnIt) {
 
 // A family with only its regular face still draws bold italic: heavier strokes, leaning right.
 TEST(Rendering, StylesTheFaceLacksAreSynthesised) {
-    const std::string regular = installed_face("Comic Neue", "Regular");
-    if (regular.empty()) GTEST_SKIP() << "Comic Neue Regular is not installed";
-    const OnlyFonts only({regular});
+    const OnlyFonts only({comic_neue("Regular")});
     text::FontconfigTypeface typeface;
     const auto plain = typeface.render({"Comic Neue", 18, false, false}, "l");
     const auto styled = typeface.render({"Comic Neue", 18, true, true}, "l");
@@ -97,9 +95,7 @@ TEST(Rendering, StylesTheFaceLacksAreSynthesised) {
 
 // A face that has the styles already is not emboldened or slanted a second time.
 TEST(Rendering, RealBoldItalicFaceIsDrawnAsItIs) {
-    const std::string bold_italic = installed_face("Comic Neue", "Bold Italic");
-    if (bold_italic.empty()) GTEST_SKIP() << "Comic Neue Bold Italic is not installed";
-    const OnlyFonts only({bold_italic});
+    const OnlyFonts only({comic_neue("BoldItalic")});
     text::FontconfigTypeface typeface;
     // The only face there is, asked for without styles: nothing to synthesise, so this is the face itself.
     const auto as_it_is = typeface.render({"Comic Neue", 18, false, false}, k_saved);
