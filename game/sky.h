@@ -1,7 +1,7 @@
 #pragma once
 // The window `sky` with its game: the game state, the star arrays and every handler and procedure of the game.
-// The handlers live in the folder of their subsystem: start-up, tick, hit rules and end here in game/, the star
-// field in starfield/, the mouse and key handlers in controls/.
+// Each subsystem's handlers have a file of their own here: start-up, the tick, the hit rules, the end, the star
+// field, and the mouse and key handlers.
 
 #include <cstdint>
 #include <functional>

@@ -2,7 +2,6 @@
 // A control array: elements by a 16-bit index, element 0 from the design, further elements loaded at run time
 // as hidden copies of element 0.
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,7 +35,6 @@ public:
         items_[slot]->Visible = false;
         // Nothing of the copy is on the screen yet: what element 0 last painted is element 0's alone.
         items_[slot]->painted = {};
-        if (on_load) on_load(*items_[slot], static_cast<int>(index));
     }
 
     bool exists(long index) const {
@@ -49,9 +47,6 @@ public:
         for (auto& item : items_)
             if (item) visit(*item);
     }
-
-    // Called after an element is loaded, with the element and its index; the form uses it to stack the element.
-    std::function<void(T&, int)> on_load;
 
 private:
     static void check_16_bit(long index) {

@@ -58,7 +58,6 @@ public:
     // Gives the form its screen: the window takes the screen's place and size, and the surface is cleared to
     // BackColor. Must come before Load.
     void attach(screen::Screen& screen, Typeface& typeface);
-    screen::Screen* attached_screen() const { return screen_; }
 
     // Repaints the invalid areas of the surface, composes the changed parts of the frame and presents them.
     void paint();
@@ -74,7 +73,6 @@ public:
     int surface_width() const { return surface_.width(); }
     int surface_height() const { return surface_.height(); }
     std::uint32_t surface_pixel(int x, int y) const { return surface_.get(x, y); }
-    const Surface& surface() const { return surface_; }
 
     // How many paints have presented something, for tests that must see a paint happen.
     std::uint64_t presents() const { return presents_; }

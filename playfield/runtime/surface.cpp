@@ -102,8 +102,4 @@ void Surface::copy_row(int x, int y, int count, std::uint32_t* out) const {
     }
 }
 
-std::size_t Surface::detailed_tiles() const {
-    return static_cast<std::size_t>(std::count_if(tiles_.begin(), tiles_.end(), [](const Tile& t) { return t.pixels != nullptr; }));
-}
-
 }  // namespace runtime

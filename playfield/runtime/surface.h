@@ -35,9 +35,6 @@ public:
     // a paint, because a star is erased and painted again a few pixels lower, mostly in the same tile.
     void settle();
 
-    // Tiles that hold pixels of their own, for tests and benchmarks.
-    std::size_t detailed_tiles() const;
-
 private:
     // 16 bytes: a 1920 x 1080 surface has 8,160 of them.
     struct Tile {

@@ -194,10 +194,4 @@ TEST(Endgame, NoEventIsHandledOnceTheEndHasBegun) {
     EXPECT_EQ(unhandled, 3);
 }
 
-TEST(Endgame, PauseCountsItsPassesAndReturns) {
-    game::Sky::count_passes(1000);
-    game::Sky::count_passes(0);
-    SUCCEED();
-}
-
 }  // namespace
