@@ -9,8 +9,10 @@
 // code. With no audio device the call returns false at once, without reading the file.
 //
 // Limits, so that a damaged or lying file cannot hang the caller or exhaust memory: at most k_max_file_bytes of
-// a file are read, and at most k_max_seconds of a sound are played; a longer sound is cut there. A synchronous
-// call returns at the latest a second after the sound's length, even when the device stalls.
+// a file are read, only sounds of 1 to 8 channels at 1,000 to 384,000 Hz are played, and at most k_max_seconds
+// of a sound, or as much as fits in 32 MiB decoded and converted, whichever is shorter; a longer sound is cut
+// there. A synchronous call returns at the latest a second after the sound's length, even when the device
+// stalls.
 //
 // Flags, as on Windows:
 //   SND_SYNC (0)       play and return when the sound has ended (the game uses only this);
