@@ -41,6 +41,10 @@ inline constexpr double k_max_seconds = 60.0;
 // Returns true (non-zero) when a sound, the file's or the default one, was played (or, with SND_ASYNC, started).
 std::int32_t sndPlaySoundA(const char* path, std::uint32_t flags);
 
+// True once a sound's device would not close and was left to a thread of its own: SDL's shutdown would wait on
+// that thread for ever, so the program must end by _exit (after flushing what it writes), not by exit or SDL_Quit.
+bool audio_left_behind();
+
 // The file a Windows path names on this system. Bytes above 127 are read in the Windows-1252 code page.
 //   "c:\dir\file.wav"  the drive is the root (or `root` when given), whatever its letter: there is one file system;
 //   "\dir\file.wav"    the root too;

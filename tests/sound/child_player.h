@@ -26,6 +26,9 @@ struct ChildAudio {
     std::optional<int> disk_delay_ms = 1;
     unsigned watchdog_seconds = 30;
     bool exit_normally = false;  // std::exit, running the destructors, rather than _exit
+    // Where the disk driver writes in place of the capture file (a named pipe that is never read, say); nothing
+    // is captured then.
+    std::optional<std::filesystem::path> device_file;
     std::vector<std::pair<std::string, std::string>> environment;  // set in the child as well
 };
 
