@@ -17,7 +17,9 @@
 namespace {
 
 [[noreturn]] void end(int status) {
-    std::fflush(nullptr);
+    // Our own streams only: a sound device's file, which a stuck audio thread is writing, stays locked for ever.
+    std::fflush(stdout);
+    std::fflush(stderr);
     // A sound device that would not close holds SDL's audio thread: exit's destructors and SDL_Quit would wait
     // for it for ever.
     if (sound::audio_left_behind()) std::_Exit(status);

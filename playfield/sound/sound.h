@@ -42,7 +42,8 @@ inline constexpr double k_max_seconds = 60.0;
 std::int32_t sndPlaySoundA(const char* path, std::uint32_t flags);
 
 // True once a sound's device would not close and was left to a thread of its own: SDL's shutdown would wait on
-// that thread for ever, so the program must end by _exit (after flushing what it writes), not by exit or SDL_Quit.
+// that thread for ever, so the program must end by _exit (after flushing its own standard streams: a device's file may be locked for
+// ever), not by exit or SDL_Quit.
 bool audio_left_behind();
 
 // The file a Windows path names on this system. Bytes above 127 are read in the Windows-1252 code page.
