@@ -1,6 +1,7 @@
 #include "event_loop.h"
 
 #include <cstdio>
+#include <new>
 #include <ostream>
 #include <string>
 
@@ -63,6 +64,10 @@ int run_reporting(Form& form, screen::Screen& screen, Typeface& typeface, Report
     } catch (const RuntimeError& error) {
         report(error.report());
         screen.show_error(error.report());
+        return 1;
+    } catch (const std::bad_alloc&) {
+        // No message box: showing one takes memory that is not there.
+        report(k_out_of_memory_report);
         return 1;
     }
 }

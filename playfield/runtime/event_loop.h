@@ -13,8 +13,11 @@ namespace runtime {
 // Gives the form its screen, runs its Load, shows the window and paints it.
 void start(Form& form, screen::Screen& screen, Typeface& typeface);
 
+inline constexpr const char* k_out_of_memory_report = "korvane: out of memory";
+
 // Starts the form and delivers its events until it quits (status 0), the window is closed (status 0) or a
 // runtime error ends it (status 1: its one line on errors and in a message box where the screen can show one).
+// Running out of memory ends it too: status 1 and the one line k_out_of_memory_report, without a message box.
 int run(Form& form, screen::Screen& screen, Typeface& typeface, std::ostream& errors);
 // The same, with the line on standard error by stdio. It makes no C++ stream: the first stream of a process builds
 // the standard locale, half a megabyte of the C++ library's pages that a game which never fails never needs.

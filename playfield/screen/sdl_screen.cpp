@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "playfield/runtime/form.h"
+#include "playfield/runtime/quiet_standard_error.h"
 #include "virtual_keys.h"
 #include "x11_window.h"
 
@@ -58,8 +59,11 @@ std::string one_line(std::string text) {
 
 // Opens SDL's video on a display that a person can see. Left to choose, this SDL falls back to its offscreen
 // driver when there is no display, which would play the whole game unseen and end as if all had gone well. A
-// driver the user names in SDL_VIDEODRIVER is taken as it stands.
+// driver the user names in SDL_VIDEODRIVER is taken as it stands. What the display libraries print on their own
+// while a driver is tried (libwayland's complaint, libX11's about authorization) is dropped: the reason SDL gives
+// makes the one line of the report.
 bool open_video(std::string& reason) {
+    const runtime::QuietStandardError quiet;
     if (SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
         reason = one_line(SDL_GetError());
@@ -273,6 +277,10 @@ private:
 }  // namespace
 
 std::unique_ptr<Screen> open_sdl_screen(const SdlScreenOptions& options, std::string& error) {
+    // SIGTERM, SIGINT and SIGHUP keep their default action, ending the game at once at any point (the end's pause
+    // and sound included, when no event is read) with the status a shell expects of them. SDL's own handlers
+    // would turn them into a quit event, which ends the game with status 0, and only when events are read.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The window's own surface, not a software OpenGL behind SDL's back: a fraction of the CPU and memory.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (std::string reason; !open_video(reason)) {

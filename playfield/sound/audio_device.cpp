@@ -4,11 +4,16 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <cstdio>
+#include "playfield/runtime/quiet_standard_error.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <thread>
+
 
 namespace sound {
 
@@ -17,27 +22,7 @@ namespace {
 // Audio back ends report a missing device on standard error (the ALSA library several lines of it, some from a
 // thread of SDL's); here that is not an error but the silent "no device" answer, so their output is dropped
 // while the device is looked for.
-class QuietStandardError {
-public:
-    QuietStandardError() {
-        std::fflush(stderr);
-        saved_ = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
-        if (null >= 0) ::close(null);
-    }
-    QuietStandardError(const QuietStandardError&) = delete;
-    QuietStandardError& operator=(const QuietStandardError&) = delete;
-    ~QuietStandardError() {
-        if (saved_ < 0) return;
-        std::fflush(stderr);
-        ::dup2(saved_, STDERR_FILENO);
-        ::close(saved_);
-    }
-
-private:
-    int saved_ = -1;
-};
+using runtime::QuietStandardError;
 
 constexpr int k_buffer_frames = 1024;  // about 23 ms at 44100 Hz: short enough that a sound starts at once
 constexpr Uint32 k_poll_ms = 10;
@@ -45,15 +30,39 @@ constexpr Uint32 k_poll_ms = 10;
 // the call returns anyway, so a broken device cannot hang the caller.
 constexpr Uint64 k_grace_ms = 1000;
 
+// Closing waits for SDL's audio thread to end (SDL 2.26 joins it in SDL_CloseAudioDevice), and a device that
+// takes no more samples (a stopped sound server, a pipe nobody reads) holds that thread in its write for ever.
+// So the close runs on a thread of its own and is waited for this long; past it, that thread is left behind.
+constexpr auto k_close_deadline = std::chrono::milliseconds(500);
+
+bool close_within_deadline(SDL_AudioDeviceID device) {
+    struct Closing {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool closed = false;
+    };
+    const auto closing = std::make_shared<Closing>();
+    std::thread([device, closing] {
+        SDL_CloseAudioDevice(device);
+        const std::lock_guard lock(closing->mutex);
+        closing->closed = true;
+        closing->done.notify_all();
+    }).detach();
+    std::unique_lock lock(closing->mutex);
+    return closing->done.wait_for(lock, k_close_deadline, [&] { return closing->closed; });
+}
+
 }  // namespace
 
 AudioDevice::~AudioDevice() {
     stop();
-    if (subsystem_started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // SDL would wait for the device that is left behind, for ever.
+    if (subsystem_started_ && !left_behind_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool AudioDevice::open() {
     if (device_ != 0) return true;
+    if (left_behind_) return false;  // SDL's audio is stuck in the device that would not close
     const QuietStandardError quiet;
     if (!subsystem_started_) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -107,7 +116,7 @@ bool AudioDevice::playing() const { return device_ != 0 && SDL_GetQueuedAudioSiz
 
 void AudioDevice::stop() {
     if (device_ == 0) return;
-    SDL_CloseAudioDevice(device_);
+    if (!close_within_deadline(device_)) left_behind_ = true;
     device_ = 0;
 }
 

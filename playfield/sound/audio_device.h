@@ -28,13 +28,19 @@ public:
     // True while a sound started without waiting still has samples to play.
     bool playing() const;
 
-    // Silences and closes the device.
+    // Silences and closes the device. A device that does not close within half a second is left to close on a
+    // thread of its own, and is never opened again.
     void stop();
+
+    // True once a device has been left behind: SDL's audio cannot be shut down (SDL_Quit would wait on it for
+    // ever), so the program must end by _exit.
+    bool left_behind() const { return left_behind_; }
 
 private:
     void wait_until_played(std::size_t frames) const;
 
     bool subsystem_started_ = false;
+    bool left_behind_ = false;
     std::uint32_t device_ = 0;
     AudioFormat format_{};
     int buffer_frames_ = 0;

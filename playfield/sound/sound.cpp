@@ -22,12 +22,18 @@ std::optional<std::filesystem::path> sound_file(const char* path) {
 #endif
 }
 
+// One device for the process, as the system has; calls from several threads take turns.
+std::mutex turn;
+AudioDevice device;
+
 }  // namespace
 
+bool audio_left_behind() {
+    const std::lock_guard lock(turn);
+    return device.left_behind();
+}
+
 std::int32_t sndPlaySoundA(const char* path, std::uint32_t flags) {
-    // One device for the process, as the system has; calls from several threads take turns.
-    static std::mutex turn;
-    static AudioDevice device;
     const std::lock_guard lock(turn);
 
     if ((flags & ~k_supported_flags) != 0) return 0;

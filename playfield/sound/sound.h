@@ -9,8 +9,10 @@
 // code. With no audio device the call returns false at once, without reading the file.
 //
 // Limits, so that a damaged or lying file cannot hang the caller or exhaust memory: at most k_max_file_bytes of
-// a file are read, and at most k_max_seconds of a sound are played; a longer sound is cut there. A synchronous
-// call returns at the latest a second after the sound's length, even when the device stalls.
+// a file are read, only sounds of 1 to 8 channels at 1,000 to 384,000 Hz are played, and at most k_max_seconds
+// of a sound, or as much as fits in 32 MiB decoded and converted, whichever is shorter; a longer sound is cut
+// there. A synchronous call returns at the latest a second after the sound's length, even when the device
+// stalls.
 //
 // Flags, as on Windows:
 //   SND_SYNC (0)       play and return when the sound has ended (the game uses only this);
@@ -38,6 +40,11 @@ inline constexpr double k_max_seconds = 60.0;
 
 // Returns true (non-zero) when a sound, the file's or the default one, was played (or, with SND_ASYNC, started).
 std::int32_t sndPlaySoundA(const char* path, std::uint32_t flags);
+
+// True once a sound's device would not close and was left to a thread of its own: SDL's shutdown would wait on
+// that thread for ever, so the program must end by _exit (after flushing its own standard streams: a device's file may be locked for
+// ever), not by exit or SDL_Quit.
+bool audio_left_behind();
 
 // The file a Windows path names on this system. Bytes above 127 are read in the Windows-1252 code page.
 //   "c:\dir\file.wav"  the drive is the root (or `root` when given), whatever its letter: there is one file system;

@@ -30,6 +30,7 @@ struct NoDisplayCase {
     const char* name;
     bool display_set;  // DISPLAY names a display that no X server answers; otherwise DISPLAY is unset
     const char* host;
+    const char* wayland_display = nullptr;  // WAYLAND_DISPLAY, with no compositor and no XDG_RUNTIME_DIR
 };
 
 void PrintTo(const NoDisplayCase& c, std::ostream* out) { *out << c.name; }
@@ -40,6 +41,7 @@ TEST_P(NoDisplay, EndsWithOneLineAndStatusOne) {
     e2e::TempDir dir;
     e2e::Environment environment;
     environment.unset("WAYLAND_DISPLAY").unset("SDL_VIDEODRIVER").set("KORVANE_NO_MESSAGE_BOX", "1");
+    if (GetParam().wayland_display) environment.set("WAYLAND_DISPLAY", GetParam().wayland_display).unset("XDG_RUNTIME_DIR");
     if (GetParam().display_set)
         environment.set("DISPLAY", std::string(GetParam().host) + ":" + std::to_string(unserved_display_number()));
     else
@@ -58,7 +60,9 @@ TEST_P(NoDisplay, EndsWithOneLineAndStatusOne) {
 INSTANTIATE_TEST_SUITE_P(Displays, NoDisplay,
                          testing::Values(NoDisplayCase{"Unset", false, ""},
                                          NoDisplayCase{"LocalNumberWithoutServer", true, ""},
-                                         NoDisplayCase{"RefusedOverTcp", true, "127.0.0.1"}),
+                                         NoDisplayCase{"RefusedOverTcp", true, "127.0.0.1"},
+                                         // libwayland prints its own complaint; the report stays one line.
+                                         NoDisplayCase{"WaylandWithoutCompositor", false, "", "wayland-korvane"}),
                          [](const testing::TestParamInfo<NoDisplayCase>& info) {
                              return std::string(info.param.name);
                          });

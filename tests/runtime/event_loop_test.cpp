@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include <functional>
 #include <ostream>
 #include <sstream>
@@ -200,6 +202,18 @@ TEST(EventLoop, ARuntimeErrorEndsTheRunWithStatusOneAndOneReport) {
         EXPECT_EQ(l.errors.str(), std::string(c.report) + "\n");
         EXPECT_EQ(l.screen.errors_shown(), std::vector<std::string>{c.report});
         EXPECT_EQ(l.form.log.back().what.substr(0, 3), where.substr(0, 3)) << "nothing is handled after the error";
+    }
+}
+
+TEST(EventLoop, RunningOutOfMemoryEndsTheRunWithStatusOneAndOneLine) {
+    for (const bool in_load : {true, false}) {
+        SCOPED_TRACE(in_load ? "load" : "timer");
+        LoopOnScreen l;
+        (in_load ? l.form.on_load : l.form.on_timer) = [] { throw std::bad_alloc(); };
+
+        EXPECT_EQ(l.run(), 1);
+        EXPECT_EQ(l.errors.str(), "korvane: out of memory\n");
+        EXPECT_TRUE(l.screen.errors_shown().empty()) << "a message box needs memory that is not there";
     }
 }
 

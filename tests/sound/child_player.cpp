@@ -37,7 +37,7 @@ std::string read_whole_file(const std::filesystem::path& file) {
     if (audio.unprivileged) become_unprivileged();
     for (const auto& [name, value] : audio.environment) ::setenv(name.c_str(), value.c_str(), 1);
     ::setenv("SDL_AUDIODRIVER", audio.driver.c_str(), 1);
-    ::setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+    ::setenv("SDL_DISKAUDIOFILE", audio.device_file ? audio.device_file->c_str() : capture.c_str(), 1);
     if (audio.disk_delay_ms) {
         ::setenv("SDL_DISKAUDIODELAY", std::to_string(*audio.disk_delay_ms).c_str(), 1);
     } else {
@@ -97,7 +97,7 @@ PlayRun play_in_child(const std::filesystem::path& work_dir, const std::vector<P
     run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
 
     run.standard_error = read_whole_file(errors);
-    run.captured = std::filesystem::exists(capture);
+    run.captured = !audio.device_file && std::filesystem::exists(capture);
     if (run.captured) {
         const std::string bytes = read_whole_file(capture);
         run.capture.resize(bytes.size() / 2);

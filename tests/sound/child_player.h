@@ -27,6 +27,9 @@ struct ChildAudio {
     unsigned watchdog_seconds = 30;
     bool exit_normally = false;  // std::exit, running the destructors, rather than _exit
     bool unprivileged = false;   // the child plays as a user who is not root (the work folder must be lent)
+    // Where the disk driver writes in place of the capture file (a named pipe that is never read, say); nothing
+    // is captured then.
+    std::optional<std::filesystem::path> device_file;
     std::vector<std::pair<std::string, std::string>> environment;  // set in the child as well
 };
 

@@ -66,10 +66,30 @@ std::vector<DamagedWave> damaged_waves() {
                      Heard::Default});
     cases.push_back({"NoBitsPerSample", file_of(wave_bytes(with([](WaveHeader& h) { h.bits = 0; }), tone())),
                      Heard::Default});
-    {
-        const WaveHeader header = with([](WaveHeader& h) { h.rate = 1'000'000; });
-        cases.push_back({"MillionHertz", file_of(sine_wave(header, 0.05, k_damaged_tone_hz)), Heard::OwnOrDefault,
-                         0.05});
+    // Only 1 to 8 channels at 1,000 to 384,000 Hz are played; a header outside them is judged before any
+    // conversion is built. At a few hertz a tail of silence through the resampler is hours long; from about
+    // 4.19 MHz SDL's resampler overflows.
+    struct Layout {
+        const char* name;
+        std::uint16_t channels;
+        std::uint32_t rate;
+        double seconds;  // two frames at 1 Hz: the whole file is 52 or 76 bytes
+        Heard heard;
+    };
+    for (const Layout& layout : {Layout{"LowestRate", 1, 1'000, k_tone_seconds, Heard::Own},
+                                 Layout{"HighestRateEightChannels", 8, 384'000, k_tone_seconds, Heard::Own},
+                                 Layout{"BelowTheLowestRate", 1, 999, k_tone_seconds, Heard::Default},
+                                 Layout{"AboveTheHighestRate", 1, 384'001, k_tone_seconds, Heard::Default},
+                                 Layout{"NineChannels", 9, 22'050, k_tone_seconds, Heard::Default},
+                                 Layout{"OneHertzEightChannels", 8, 1, 2, Heard::Default},
+                                 Layout{"OneHertzTwoChannels", 2, 1, 2, Heard::Default},
+                                 Layout{"MillionHertz", 1, 1'000'000, 0.05, Heard::Default},
+                                 Layout{"FourPointTwoMegahertz", 1, 4'194'304, 0.01, Heard::Default}}) {
+        WaveHeader header = tone_header();
+        header.channels = layout.channels;
+        header.rate = layout.rate;
+        cases.push_back({layout.name, file_of(wave_bytes(header, sine_data(header, layout.seconds, k_damaged_tone_hz))),
+                         layout.heard, layout.seconds});
     }
     {
         const WaveHeader header = with([](WaveHeader& h) { h.channels = 8; });

@@ -14,6 +14,8 @@
 
 #include <csignal>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace sound_test {
@@ -172,6 +174,26 @@ ChildAudio real_time(bool exit_normally = false) {
     audio.disk_delay_ms = std::nullopt;
     audio.exit_normally = exit_normally;
     return audio;
+}
+
+TEST(Playback, DeviceThatTakesNoMoreSamplesIsLeftBehindAndTheCallReturns) {
+    // The driver writes into a named pipe that is held open and never read: once the pipe is full, SDL's audio
+    // thread waits in its write for ever, and closing the device would wait for that thread. The call gives up
+    // on the device a second after the tone's length and on its close half a second later; the next call finds
+    // no device, and the exit that runs the destructors does not wait for it either.
+    TempDir dir;
+    const fs::path file = write_stereo_wave(dir.path() / "tone.wav", stereo_tone(1.0, 440));
+    const fs::path pipe = dir.path() / "device.fifo";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    ChildAudio stalled = real_time(true);
+    stalled.device_file = pipe;
+    stalled.watchdog_seconds = 8;
+    const PlayRun run = play_in_child(dir.path(), {{windows_path(file), 0}, {windows_path(file), 0}}, stalled);
+    ::close(reader);
+    expect_ended_normally(run, 2);
+    EXPECT_EQ(run.results, (std::vector<std::int32_t>{1, 0}));
 }
 
 TEST(Playback, AsyncSoundReturnsAtOnceAndIsCutShortByTheNextSound) {

@@ -53,20 +53,22 @@ std::uint8_t mulaw(std::int16_t sample) {
 }  // namespace
 
 Bytes wave_bytes(const WaveHeader& header, const Bytes& data) {
-    const std::uint32_t block_align = header.channels * ((header.bits + 7u) / 8u);
+    const std::uint32_t block_align = header.block_align.value_or(header.channels * ((header.bits + 7u) / 8u));
+    const auto format_bytes = static_cast<std::uint32_t>(16 + header.extension.size());
     Bytes out;
-    out.reserve(44 + data.size());
+    out.reserve(28 + format_bytes + data.size());
     put_tag(out, "RIFF");
-    put32(out, header.riff_size.value_or(static_cast<std::uint32_t>(4 + 8 + 16 + 8 + data.size())));
+    put32(out, header.riff_size.value_or(static_cast<std::uint32_t>(4 + 8 + format_bytes + 8 + data.size())));
     put_tag(out, "WAVE");
     put_tag(out, "fmt ");
-    put32(out, 16);
+    put32(out, format_bytes);
     put16(out, header.format_tag);
     put16(out, header.channels);
     put32(out, header.rate);
     put32(out, header.rate * block_align);
     put16(out, static_cast<std::uint16_t>(block_align));
     put16(out, header.bits);
+    out.insert(out.end(), header.extension.begin(), header.extension.end());
     put_tag(out, "data");
     put32(out, header.data_size.value_or(static_cast<std::uint32_t>(data.size())));
     out.insert(out.end(), data.begin(), data.end());
@@ -104,6 +106,56 @@ Bytes sine_data(const WaveHeader& header, double seconds, double hz, double ampl
         }
     }
     return out;
+}
+
+Bytes adpcm_wave(std::uint16_t format_tag, std::uint16_t channels, std::uint32_t rate, std::size_t blocks) {
+    constexpr std::uint16_t k_block_bytes_per_channel = 256;
+    const bool ima = format_tag == 0x11;
+    const std::uint16_t header_bytes = ima ? 4 : 7;  // of each channel's block header
+    WaveHeader header = wave_format(rate, channels, 4, format_tag);
+    header.block_align = static_cast<std::uint16_t>(k_block_bytes_per_channel * channels);
+    const int frames_per_block = ima ? (k_block_bytes_per_channel - header_bytes) * 2 + 1
+                                     : (k_block_bytes_per_channel - header_bytes) * 2 + 2;
+    if (ima) {
+        put16(header.extension, 2);
+        put16(header.extension, static_cast<std::uint16_t>(frames_per_block));
+    } else {
+        // The seven standard coefficient pairs.
+        constexpr std::int16_t k_coefficients[7][2] = {{256, 0},   {512, -256}, {0, 0},     {192, 64},
+                                                       {240, 0},   {460, -208}, {392, -232}};
+        put16(header.extension, 32);
+        put16(header.extension, static_cast<std::uint16_t>(frames_per_block));
+        put16(header.extension, 7);
+        for (const auto& pair : k_coefficients) {
+            put16(header.extension, static_cast<std::uint16_t>(pair[0]));
+            put16(header.extension, static_cast<std::uint16_t>(pair[1]));
+        }
+    }
+    Bytes data;
+    for (std::size_t block = 0; block < blocks; ++block) {
+        const std::size_t start = data.size();
+        if (ima) {
+            for (int c = 0; c < channels; ++c) put32(data, 0);  // predictor 0, step index 0
+        } else {
+            for (int c = 0; c < channels; ++c) data.push_back(0);  // predictor
+            for (int c = 0; c < channels; ++c) put16(data, 16);    // delta
+            for (int c = 0; c < 2 * channels; ++c) put16(data, 0);  // the first two samples
+        }
+        data.resize(start + *header.block_align, 0);
+    }
+    return wave_bytes(header, data);
+}
+
+Bytes extensible_sine_wave(const WaveHeader& header, double seconds, double hz) {
+    WaveHeader extensible = header;
+    extensible.format_tag = 0xFFFE;
+    put16(extensible.extension, 22);
+    put16(extensible.extension, header.bits);  // valid bits
+    put32(extensible.extension, 0);            // no speaker positions
+    put16(extensible.extension, header.format_tag);
+    for (const std::uint8_t byte : {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71})
+        extensible.extension.push_back(byte);
+    return wave_bytes(extensible, sine_data(header, seconds, hz));
 }
 
 Bytes sine_wave(const WaveHeader& header, double seconds, double hz, double amplitude) {

@@ -18,6 +18,8 @@ struct WaveHeader {
     std::uint16_t bits = 16;
     std::optional<std::uint32_t> riff_size;  // what the header claims; by default the truth
     std::optional<std::uint32_t> data_size;
+    std::optional<std::uint16_t> block_align;  // by default a frame's bytes
+    Bytes extension;  // what follows the format chunk's first 16 bytes, its own size first
 };
 
 inline WaveHeader wave_format(std::uint32_t rate, std::uint16_t channels = 1, std::uint16_t bits = 16,
@@ -32,6 +34,13 @@ inline WaveHeader wave_format(std::uint32_t rate, std::uint16_t channels = 1, st
 
 // The RIFF file: header, format chunk and data chunk holding `data`.
 Bytes wave_bytes(const WaveHeader& header, const Bytes& data);
+
+// Silent ADPCM (IMA, tag 0x11, or Microsoft's, tag 2) of `blocks` blocks of 256 bytes a channel, each block a
+// valid one: its header, then zero codes.
+Bytes adpcm_wave(std::uint16_t format_tag, std::uint16_t channels, std::uint32_t rate, std::size_t blocks);
+
+// The extensible format (tag 0xFFFE) standing for `header`'s own format tag, with a sine in it.
+Bytes extensible_sine_wave(const WaveHeader& header, double seconds, double hz);
 
 // A sine of `hz` at `amplitude` (of full scale), the same on every channel, in the header's format.
 Bytes sine_data(const WaveHeader& header, double seconds, double hz, double amplitude = 0.5);

@@ -74,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SourceFormat{"Float32Bit44100Mono", wave_format(44100, 1, 32, 3)},
                     SourceFormat{"ALaw8000Mono", wave_format(8000, 1, 8, 6)},
                     SourceFormat{"MuLaw8000Mono", wave_format(8000, 1, 8, 7)},
-                    SourceFormat{"Pcm16Bit22050SixChannels", wave_format(22050, 6)}),
+                    SourceFormat{"Pcm16Bit22050SixChannels", wave_format(22050, 6)},
+                    SourceFormat{"Pcm32Bit384000HzEightChannelsHighest", wave_format(384000, 8, 32)}),
     [](const testing::TestParamInfo<SourceFormat>& info) { return info.param.name; });
 
 TEST(WaveFile, SoundLongerThanTheLimitIsCut) {
