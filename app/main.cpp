@@ -12,7 +12,7 @@
 #include "playfield/runtime/event_loop.h"
 #include "playfield/screen/sdl_screen.h"
 #include "playfield/sound/sound.h"
-#include "playfield/text/fontconfig_typeface.h"
+#include "playfield/text/ttf_typeface.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ int play() {
         std::fprintf(stderr, "korvane: %s\n", error.c_str());
         return 1;
     }
-    text::FontconfigTypeface typeface;
+    text::TtfTypeface typeface;
     game::Sky sky;
     const int status = runtime::run(sky, *screen, typeface);
     if (sound::audio_left_behind()) end(status);  // before the screen's SDL_Quit

@@ -1,15 +1,19 @@
 #pragma once
-// Fonts as the tests need them: the label's request, the test fonts by name, and a fontconfig that sees only
-// chosen font files and rules, so a test decides which families exist, whatever this machine has installed.
+// Fonts as the tests need them: the label's request, the test fonts by name, and folders that hold only chosen
+// font files, so a test decides which faces exist, whatever this machine has installed.
 
-#include <fontconfig/fontconfig.h>
-
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "playfield/runtime/typeface.h"
+#include "playfield/text/font_folder_face_finder.h"
+#include "playfield/text/ttf_typeface.h"
 
 namespace text_test {
 
@@ -28,45 +32,41 @@ inline std::string dejavu_sans(const std::string& style) {
     return test_font(style.empty() ? "DejaVuSans.ttf" : "DejaVuSans-" + style + ".ttf");
 }
 
-// The generic sans as a desktop's configuration defines it.
-inline const std::string k_sans_is_dejavu =
-    "<alias><family>sans-serif</family><prefer><family>DejaVu Sans</family></prefer></alias>";
-
-// Renames the family of one font file as fontconfig reads it, so that a test can have a family it has no file of.
-inline std::string rename_family(const std::string& file, const std::string& family) {
-    return "<match target=\"scan\"><test name=\"file\"><string>" + file +
-           "</string></test><edit name=\"family\" mode=\"assign\" binding=\"same\"><string>" + family +
-           "</string></edit></match>";
-}
-
-// While it lives, fontconfig knows these font files and rules and nothing else: no system fonts, no aliases
-// but those given, no user configuration.
-class OnlyFonts {
+// A folder of its own holding copies of test fonts, each under the name a test gives it.
+class FontFolder {
 public:
-    explicit OnlyFonts(const std::vector<std::string>& files, const std::string& rules = {})
-        : previous_(FcConfigReference(nullptr)), config_(FcConfigCreate()) {
-        if (!rules.empty()) {
-            const std::string text = "<?xml version=\"1.0\"?><fontconfig>" + rules + "</fontconfig>";
-            if (!FcConfigParseAndLoadFromMemory(config_, reinterpret_cast<const FcChar8*>(text.c_str()), FcTrue))
-                throw std::runtime_error("fontconfig rejected the rules: " + rules);
-        }
-        FcConfigBuildFonts(config_);
-        for (const auto& file : files)
-            if (!FcConfigAppFontAddFile(config_, reinterpret_cast<const FcChar8*>(file.c_str())))
-                throw std::runtime_error("fontconfig cannot read " + file);
-        FcConfigSetCurrent(config_);
+    explicit FontFolder(const std::vector<std::pair<std::string, std::string>>& files = {}) {
+        static std::atomic<int> made{0};
+        path_ = std::filesystem::temp_directory_path() /
+                ("korvane-fonts-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) +
+                 "-" + std::to_string(made++));
+        std::filesystem::create_directories(path_);
+        for (const auto& [font, name] : files) add(font, name);
     }
-    ~OnlyFonts() {
-        FcConfigSetCurrent(previous_);
-        FcConfigDestroy(previous_);
-        FcConfigDestroy(config_);
+    ~FontFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
     }
-    OnlyFonts(const OnlyFonts&) = delete;
-    OnlyFonts& operator=(const OnlyFonts&) = delete;
+    FontFolder(const FontFolder&) = delete;
+    FontFolder& operator=(const FontFolder&) = delete;
+
+    // Copies `font` in as `name` (a path below the folder, subfolders included); returns the copy's path.
+    std::string add(const std::string& font, const std::string& name) {
+        const std::filesystem::path copy = path_ / name;
+        std::filesystem::create_directories(copy.parent_path());
+        std::filesystem::copy_file(font, copy, std::filesystem::copy_options::overwrite_existing);
+        return copy.string();
+    }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    const std::filesystem::path& path() const { return path_; }
 
 private:
-    FcConfig* previous_;
-    FcConfig* config_;
+    std::filesystem::path path_;
 };
+
+// The label's renderer over one folder of fonts: every test font unless told otherwise.
+inline text::TtfTypeface typeface_over(const std::filesystem::path& folder = KORVANE_TEST_FONTS) {
+    return text::TtfTypeface(std::make_unique<text::FontFolderFaceFinder>(std::vector<std::filesystem::path>{folder}));
+}
 
 }  // namespace text_test

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "font_fixture.h"
-#include "playfield/text/fontconfig_typeface.h"
 
 namespace text_test {
 namespace {
@@ -41,7 +40,7 @@ std::pair<int, int> inked_rows(const runtime::TextMask& mask) {
 }
 
 TEST(Rendering, LabelFontGivesOneLineAboutTwentyFourPixelsTall) {
-    text::FontconfigTypeface typeface;
+    auto typeface = typeface_over();
     const runtime::TextMask mask = typeface.render(label_font(), k_saved);
     EXPECT_GE(mask.height, 24);
     EXPECT_LE(mask.height, 34);
@@ -55,7 +54,7 @@ TEST(Rendering, LabelFontGivesOneLineAboutTwentyFourPixelsTall) {
 }
 
 TEST(Rendering, LongerTextIsWiderOnTheSameLineHeight) {
-    text::FontconfigTypeface typeface;
+    auto typeface = typeface_over();
     const auto you = typeface.render(label_font(), "YOU");
     const auto you_have = typeface.render(label_font(), "YOU HAVE");
     const auto saved = typeface.render(label_font(), k_saved);
@@ -67,7 +66,7 @@ TEST(Rendering, LongerTextIsWiderOnTheSameLineHeight) {
 }
 
 TEST(Rendering, EmptyTextIsALineWithNothingOnIt) {
-    text::FontconfigTypeface typeface;
+    auto typeface = typeface_over();
     const auto empty = typeface.render(label_font(), "");
     EXPECT_EQ(empty.width, 0);
     EXPECT_TRUE(empty.coverage.empty());
@@ -76,8 +75,8 @@ TEST(Rendering, EmptyTextIsALineWithNothingOnIt) {
 
 // A family with only its regular face still draws bold italic: heavier strokes, leaning right.
 TEST(Rendering, StylesTheFaceLacksAreSynthesised) {
-    const OnlyFonts only({comic_neue("Regular")});
-    text::FontconfigTypeface typeface;
+    const FontFolder only({{comic_neue("Regular"), "ComicNeue-Regular.otf"}});
+    auto typeface = typeface_over(only.path());
     const auto plain = typeface.render({"Comic Neue", 18, false, false}, "l");
     const auto styled = typeface.render({"Comic Neue", 18, true, true}, "l");
     ASSERT_GT(plain.width, 0);
@@ -95,8 +94,8 @@ TEST(Rendering, StylesTheFaceLacksAreSynthesised) {
 
 // A face that has the styles already is not emboldened or slanted a second time.
 TEST(Rendering, RealBoldItalicFaceIsDrawnAsItIs) {
-    const OnlyFonts only({comic_neue("BoldItalic")});
-    text::FontconfigTypeface typeface;
+    const FontFolder only({{comic_neue("BoldItalic"), "ComicNeue-BoldItalic.otf"}});
+    auto typeface = typeface_over(only.path());
     // The only face there is, asked for without styles: nothing to synthesise, so this is the face itself.
     const auto as_it_is = typeface.render({"Comic Neue", 18, false, false}, k_saved);
     const auto asked_bold_italic = typeface.render({"Comic Neue", 18, true, true}, k_saved);
@@ -107,8 +106,8 @@ TEST(Rendering, RealBoldItalicFaceIsDrawnAsItIs) {
 }
 
 TEST(Rendering, WithoutAnyFontTextRendersEmpty) {
-    const OnlyFonts only({});
-    text::FontconfigTypeface typeface;
+    const FontFolder nothing;
+    auto typeface = typeface_over(nothing.path());
     for (int i = 0; i < 2; ++i) {
         const auto mask = typeface.render(label_font(), k_saved);
         EXPECT_EQ(mask.width, 0);

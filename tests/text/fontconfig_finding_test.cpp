@@ -1,27 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
-#include "font_fixture.h"
-#include "playfield/text/fontconfig_typeface.h"
+#include "fontconfig_fixture.h"
+#include "playfield/text/fontconfig_face_finder.h"
 
 namespace text_test {
 namespace {
 
-// The game's own lookup, on the configuration the process was started with.
-TEST(FontFinding, LabelFontIsAnInstalledFile) {
-    const std::string file = text::find_font_file(label_font());
-    ASSERT_FALSE(file.empty());
-    EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
-}
+text::FontFace find_face(const runtime::FontRequest& font) { return text::FontconfigFaceFinder().find(font); }
 
-TEST(FontFinding, ComicSansMsWhereInstalledElseComicNeueInItsRealBoldItalicFace) {
+TEST(FontconfigFinding, ComicSansMsWhereInstalledElseComicNeueInItsRealBoldItalicFace) {
     const std::vector<std::string> desktop = {comic_neue("Regular"), comic_neue("Bold"), comic_neue("Italic"),
                                               comic_neue("BoldItalic"), dejavu_sans(""), dejavu_sans("Bold")};
     {
         const OnlyFonts only(desktop, k_sans_is_dejavu);
-        const text::FontFace face = text::find_font_face(label_font());
+        const text::FontFace face = find_face(label_font());
         EXPECT_EQ(face.file, comic_neue("BoldItalic"));
         EXPECT_EQ(face.family, "Comic Neue");
         EXPECT_TRUE(face.bold);
@@ -33,14 +27,14 @@ TEST(FontFinding, ComicSansMsWhereInstalledElseComicNeueInItsRealBoldItalicFace)
         with_comic_sans.push_back(dejavu_sans("BoldOblique"));
         const OnlyFonts only(with_comic_sans,
                              k_sans_is_dejavu + rename_family(dejavu_sans("BoldOblique"), "Comic Sans MS"));
-        const text::FontFace face = text::find_font_face(label_font());
+        const text::FontFace face = find_face(label_font());
         EXPECT_EQ(face.file, dejavu_sans("BoldOblique"));
         EXPECT_EQ(face.family, "Comic Sans MS");
     }
 }
 
 // The four faces of one family, each request given the face that has its weight and slant.
-TEST(FontFinding, EachStyleGetsTheFaceThatHasIt) {
+TEST(FontconfigFinding, EachStyleGetsTheFaceThatHasIt) {
     struct Case {
         bool bold, italic;
         const char* style;
@@ -51,7 +45,7 @@ TEST(FontFinding, EachStyleGetsTheFaceThatHasIt) {
 
     const OnlyFonts only(files);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        const text::FontFace face = text::find_font_face({"Comic Neue", 18, cases[i].bold, cases[i].italic});
+        const text::FontFace face = find_face({"Comic Neue", 18, cases[i].bold, cases[i].italic});
         EXPECT_EQ(face.file, files[i]) << cases[i].style;
         EXPECT_EQ(face.bold, cases[i].bold) << cases[i].style;
         EXPECT_EQ(face.italic, cases[i].italic) << cases[i].style;
@@ -60,19 +54,19 @@ TEST(FontFinding, EachStyleGetsTheFaceThatHasIt) {
 
 // fontconfig answers every request with some font; a real bold italic of another family must not win over the
 // stand-in family, even when the stand-in lacks the italic (the renderer slants it).
-TEST(FontFinding, StandInFamilyWinsOverAnotherFamilysExactStyle) {
+TEST(FontconfigFinding, StandInFamilyWinsOverAnotherFamilysExactStyle) {
     const OnlyFonts only({dejavu_sans("BoldOblique"), comic_neue("Bold")}, k_sans_is_dejavu);
-    const text::FontFace face = text::find_font_face(label_font());
+    const text::FontFace face = find_face(label_font());
     EXPECT_EQ(face.file, comic_neue("Bold"));
     EXPECT_EQ(face.family, "Comic Neue");
     EXPECT_TRUE(face.bold);
     EXPECT_FALSE(face.italic);
 }
 
-TEST(FontFinding, UnknownFamilyFallsBackToABoldItalicSans) {
+TEST(FontconfigFinding, UnknownFamilyFallsBackToABoldItalicSans) {
     const OnlyFonts only({comic_neue("BoldItalic"), dejavu_sans(""), dejavu_sans("Bold"), dejavu_sans("BoldOblique")},
                          k_sans_is_dejavu);
-    const text::FontFace face = text::find_font_face({"Korvane Missing Family", 18, true, true});
+    const text::FontFace face = find_face({"Korvane Missing Family", 18, true, true});
     EXPECT_EQ(face.file, dejavu_sans("BoldOblique"));
     EXPECT_EQ(face.family, "DejaVu Sans");
     EXPECT_TRUE(face.bold);
@@ -80,14 +74,14 @@ TEST(FontFinding, UnknownFamilyFallsBackToABoldItalicSans) {
 }
 
 // With neither the family nor a known sans, any font at all is better than no text.
-TEST(FontFinding, LastResortIsWhateverFontExists) {
+TEST(FontconfigFinding, LastResortIsWhateverFontExists) {
     const OnlyFonts only({dejavu_sans("BoldOblique")});
-    EXPECT_EQ(text::find_font_file(label_font()), dejavu_sans("BoldOblique"));
+    EXPECT_EQ(find_face(label_font()).file, dejavu_sans("BoldOblique"));
 }
 
-TEST(FontFinding, NoFontsAtAllGiveNoFile) {
+TEST(FontconfigFinding, NoFontsAtAllGiveNoFile) {
     const OnlyFonts only({});
-    EXPECT_EQ(text::find_font_file(label_font()), "");
+    EXPECT_EQ(find_face(label_font()).file, "");
 }
 
 }  // namespace

@@ -1,30 +1,17 @@
-#include "fontconfig_typeface.h"
+#include "fontconfig_face_finder.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
-#include <array>
-#include <cstdio>
-#include <map>
+#include <memory>
 #include <optional>
 #include <string_view>
-#include <tuple>
 #include <vector>
+
+#include "font_families.h"
 
 namespace text {
 
 namespace {
-
-// The screen the designed sizes assume: 96 dots to the inch, 15 twips to the pixel.
-constexpr unsigned k_dpi = 96;
-
-// Installed stand-ins for families that are often missing: the first one installed is used.
-struct StandIn {
-    std::string_view family;
-    std::string_view stand_in;
-};
-constexpr std::array k_stand_ins{StandIn{"Comic Sans MS", "Comic Neue"}};
 
 constexpr std::string_view k_any_sans = "sans-serif";
 
@@ -34,10 +21,6 @@ struct Deleter {
 };
 using Pattern = std::unique_ptr<FcPattern, Deleter<FcPattern, FcPatternDestroy>>;
 using FontSet = std::unique_ptr<FcFontSet, Deleter<FcFontSet, FcFontSetDestroy>>;
-
-bool same_family(const char* a, std::string_view b) {
-    return FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8*>(a), reinterpret_cast<const FcChar8*>(std::string(b).c_str())) == 0;
-}
 
 // Every family name a pattern carries: a face may list several (localised names, a family and its subfamily).
 std::vector<std::string> families_of(const FcPattern* pattern) {
@@ -92,7 +75,7 @@ std::optional<FontFace> best_face(const FcPattern* pattern, const std::vector<st
         const FcPattern* font = sorted->fonts[i];
         bool named = false;
         for (const auto& name : families_of(font))
-            for (const auto& wanted : families) named = named || same_family(name.c_str(), wanted);
+            for (const auto& wanted : families) named = named || same_family(name, wanted);
         if (!named) continue;
         auto face = face_of(font);
         if (!face) continue;
@@ -129,106 +112,16 @@ std::optional<FontFace> face_of_any_font(bool bold, bool italic) {
 
 }  // namespace
 
-FontFace find_font_face(const runtime::FontRequest& font) {
+FontFace FontconfigFaceFinder::find(const runtime::FontRequest& font) {
     if (!FcInit()) return {};
     if (!font.family.empty()) {
         if (auto face = face_of_family(font.family, font.bold, font.italic)) return *face;
-        for (const auto& entry : k_stand_ins) {
-            if (!same_family(font.family.c_str(), entry.family)) continue;
-            if (auto face = face_of_family(entry.stand_in, font.bold, font.italic)) return *face;
-        }
+        if (const std::string_view stand_in = stand_in_for(font.family); !stand_in.empty())
+            if (auto face = face_of_family(stand_in, font.bold, font.italic)) return *face;
     }
     if (auto face = face_of_any_sans(font.bold, font.italic)) return *face;
     if (auto face = face_of_any_font(font.bold, font.italic)) return *face;
     return {};
-}
-
-std::string find_font_file(const runtime::FontRequest& font) { return find_font_face(font).file; }
-
-struct FontconfigTypeface::Fonts {
-    bool ttf_started = false;
-    bool ttf_failed = false;
-    // One opened font per request; a null font remembers that the request has none, so it is looked for once.
-    std::map<std::tuple<std::string, int, bool, bool>, TTF_Font*> opened;
-
-    ~Fonts() {
-        for (auto& [request, font] : opened)
-            if (font) TTF_CloseFont(font);
-        if (ttf_started) TTF_Quit();
-    }
-
-    bool start() {
-        if (ttf_started) return true;
-        if (ttf_failed) return false;
-        if (TTF_Init() != 0) {
-            std::fprintf(stderr, "korvane: cannot start the font renderer: %s\n", TTF_GetError());
-            ttf_failed = true;
-            return false;
-        }
-        ttf_started = true;
-        return true;
-    }
-
-    TTF_Font* font_for(const runtime::FontRequest& request) {
-        const auto key = std::make_tuple(request.family, request.points, request.bold, request.italic);
-        if (const auto it = opened.find(key); it != opened.end()) return it->second;
-        TTF_Font*& font = opened[key];
-        if (!start()) return font = nullptr;
-        const FontFace face = find_font_face(request);
-        if (face.file.empty()) {
-            std::fprintf(stderr, "korvane: no font found for \"%s\"; the label shows no text\n", request.family.c_str());
-            return font = nullptr;
-        }
-        font = TTF_OpenFontIndexDPI(face.file.c_str(), request.points, face.index, k_dpi, k_dpi);
-        if (!font) {
-            std::fprintf(stderr, "korvane: cannot open the font %s: %s\n", face.file.c_str(), TTF_GetError());
-            return nullptr;
-        }
-        // Only the styles the face lacks are synthesised; a real bold italic face is drawn as it is.
-        int style = TTF_STYLE_NORMAL;
-        if (request.bold && !face.bold) style |= TTF_STYLE_BOLD;
-        if (request.italic && !face.italic) style |= TTF_STYLE_ITALIC;
-        TTF_SetFontStyle(font, style);
-        return font;
-    }
-};
-
-FontconfigTypeface::FontconfigTypeface() : fonts_(std::make_unique<Fonts>()) {}
-FontconfigTypeface::~FontconfigTypeface() = default;
-
-runtime::TextMask FontconfigTypeface::render(const runtime::FontRequest& font, const std::string& text) {
-    TTF_Font* ttf = fonts_->font_for(font);
-    if (!ttf) return {};
-    runtime::TextMask mask;
-    mask.height = TTF_FontHeight(ttf);
-    if (text.empty()) return mask;  // a line with nothing on it
-
-    SDL_Surface* line = TTF_RenderUTF8_Blended(ttf, text.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!line) return {};
-    SDL_Surface* argb = line->format->format == SDL_PIXELFORMAT_ARGB8888
-                            ? line
-                            : SDL_ConvertSurfaceFormat(line, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!argb) {
-        SDL_FreeSurface(line);
-        return {};
-    }
-    if (SDL_LockSurface(argb) == 0) {
-        mask.width = argb->w;
-        mask.height = argb->h;
-        mask.coverage.resize(static_cast<std::size_t>(argb->w) * argb->h);
-        for (int y = 0; y < argb->h; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
-                                                                     static_cast<std::ptrdiff_t>(y) * argb->pitch);
-            for (int x = 0; x < argb->w; ++x)
-                mask.coverage[static_cast<std::size_t>(y) * argb->w + x] = static_cast<std::uint8_t>(row[x] >> 24);
-        }
-        SDL_UnlockSurface(argb);
-    } else {
-        mask = {};
-    }
-    if (argb != line) SDL_FreeSurface(argb);
-    SDL_FreeSurface(line);
-    return mask;
 }
 
 }  // namespace text

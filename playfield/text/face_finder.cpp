@@ -1,0 +1,19 @@
+#include "face_finder.h"
+
+#if KORVANE_FONTCONFIG
+#include "fontconfig_face_finder.h"
+#else
+#include "font_folder_face_finder.h"
+#endif
+
+namespace text {
+
+std::unique_ptr<FaceFinder> platform_face_finder() {
+#if KORVANE_FONTCONFIG
+    return std::make_unique<FontconfigFaceFinder>();
+#else
+    return std::make_unique<FontFolderFaceFinder>(system_font_folders());
+#endif
+}
+
+}  // namespace text

@@ -1,0 +1,29 @@
+#pragma once
+// Faces found by file name in folders of font files, where there is no fontconfig: the faces are those the table
+// of known families names (font_families.h), looked for through each folder and its subfolders.
+
+#include <filesystem>
+#include <vector>
+
+#include "face_finder.h"
+
+namespace text {
+
+class FontFolderFaceFinder final : public FaceFinder {
+public:
+    // The folders in order of precedence: a face in an earlier folder wins over the same file in a later one.
+    explicit FontFolderFaceFinder(std::vector<std::filesystem::path> folders);
+
+    // The family asked for where one of its faces is there; else its stand-in; else one of the sans families;
+    // else the first font file of all (of no known family or style). Among the faces of the families in play,
+    // one that really has the styles asked for wins.
+    FontFace find(const runtime::FontRequest& font) override;
+
+private:
+    std::vector<std::filesystem::path> folders_;
+};
+
+// Where this platform keeps the user's fonts and the system's, the user's first.
+std::vector<std::filesystem::path> system_font_folders();
+
+}  // namespace text

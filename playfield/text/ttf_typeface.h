@@ -1,0 +1,29 @@
+#pragma once
+// Label text drawn with SDL_ttf, in the face that a face finder picks for the request.
+
+#include <memory>
+#include <string>
+
+#include "face_finder.h"
+#include "playfield/runtime/typeface.h"
+
+namespace text {
+
+// Renders at the request's point size on a 96 dpi screen (18 points are 24 pixels). Each request's face is found
+// and opened once and kept until the typeface is destroyed; styles the face lacks are synthesised. Without a
+// usable font every text renders empty.
+class TtfTypeface final : public runtime::Typeface {
+public:
+    explicit TtfTypeface(std::unique_ptr<FaceFinder> finder = platform_face_finder());
+    ~TtfTypeface() override;
+    TtfTypeface(const TtfTypeface&) = delete;
+    TtfTypeface& operator=(const TtfTypeface&) = delete;
+
+    runtime::TextMask render(const runtime::FontRequest& font, const std::string& text) override;
+
+private:
+    struct Fonts;
+    std::unique_ptr<Fonts> fonts_;
+};
+
+}  // namespace text
