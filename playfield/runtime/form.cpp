@@ -341,10 +341,16 @@ void Form::compose(const screen::Rect& area) {
     });
 }
 
+namespace {
+
+float twips(float pixels) { return pixels * k_twips_per_pixel; }
+
+}  // namespace
+
 void Form::dispatch(const screen::InputEvent& event) {
     switch (event.kind) {
-        case screen::InputKind::MouseMove: Form_MouseMove(event.button, event.shift, event.x, event.y); break;
-        case screen::InputKind::MouseDown: Form_MouseDown(event.button, event.shift, event.x, event.y); break;
+        case screen::InputKind::MouseMove: Form_MouseMove(event.button, event.shift, twips(event.x), twips(event.y)); break;
+        case screen::InputKind::MouseDown: Form_MouseDown(event.button, event.shift, twips(event.x), twips(event.y)); break;
         case screen::InputKind::KeyDown: Form_KeyDown(event.key_code, event.shift); break;
         case screen::InputKind::Exposed: invalidate_frame(); break;
         case screen::InputKind::Closed: break;

@@ -48,9 +48,9 @@ enum class InputKind {
     Closed,   // the window was closed from outside, or a headless script has run out
 };
 
-// Input as plain data, already in the runtime's units: positions in twips (pixels x 15), buttons and shift state
-// as the form's events number them (left 1, right 2, middle 4; Shift 1, Ctrl 2, Alt 4), keys as Windows
-// virtual-key codes (F1 = 112).
+// Input as plain data: positions in pixels from the screen's top-left, buttons and shift state as the form's
+// events number them (left 1, right 2, middle 4; Shift 1, Ctrl 2, Alt 4), keys as Windows virtual-key codes
+// (F1 = 112).
 struct InputEvent {
     InputKind kind = InputKind::MouseMove;
     std::int16_t button = 0;

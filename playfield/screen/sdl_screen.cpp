@@ -8,7 +8,6 @@
 #include <thread>
 #include <vector>
 
-#include "playfield/runtime/form.h"
 #include "playfield/runtime/quiet_standard_error.h"
 #include "virtual_keys.h"
 #include "x11_window.h"
@@ -21,7 +20,6 @@ namespace {
 // directly; any other is fed by conversion of the presented rectangles alone.
 constexpr Uint32 k_frame_format = SDL_PIXELFORMAT_RGB888;
 
-float to_twips(Sint32 pixels) { return static_cast<float>(pixels * runtime::k_twips_per_pixel); }
 
 // The form numbers buttons left 1, right 2, middle 4; the two side buttons follow as 8 and 16.
 std::int16_t button_bit(Uint8 button) {
@@ -228,16 +226,16 @@ private:
                 InputEvent input{InputKind::MouseMove};
                 input.button = buttons_held(event.motion.state);
                 input.shift = shift_state(static_cast<Uint16>(SDL_GetModState()));
-                input.x = to_twips(event.motion.x);
-                input.y = to_twips(event.motion.y);
+                input.x = static_cast<float>(event.motion.x);
+                input.y = static_cast<float>(event.motion.y);
                 return input;
             }
             case SDL_MOUSEBUTTONDOWN: {
                 InputEvent input{InputKind::MouseDown};
                 input.button = button_bit(event.button.button);
                 input.shift = shift_state(static_cast<Uint16>(SDL_GetModState()));
-                input.x = to_twips(event.button.x);
-                input.y = to_twips(event.button.y);
+                input.x = static_cast<float>(event.button.x);
+                input.y = static_cast<float>(event.button.y);
                 return input;
             }
             case SDL_KEYDOWN: {

@@ -153,8 +153,9 @@ TEST(Controls, EveryOtherKeyIsIgnored) {
     EXPECT_FALSE(f.sky.bomb.Visible);
 }
 
-screen::InputEvent mouse_move(Single x) { return {screen::InputKind::MouseMove, 0, 0, x, 0}; }
-screen::InputEvent mouse_down(Single x) { return {screen::InputKind::MouseDown, 1, 0, x, 0}; }
+// Positions in twips, as the handlers see them; the screen speaks pixels.
+screen::InputEvent mouse_move(Single x) { return {screen::InputKind::MouseMove, 0, 0, x / runtime::k_twips_per_pixel, 0}; }
+screen::InputEvent mouse_down(Single x) { return {screen::InputKind::MouseDown, 1, 0, x / runtime::k_twips_per_pixel, 0}; }
 screen::InputEvent key_down(Integer key_code, Integer shift = 0) {
     return {screen::InputKind::KeyDown, 0, shift, 0, 0, key_code};
 }
@@ -219,8 +220,8 @@ TEST(Controls, InputBetweenTwoTimerEventsIsSeenByTheNextOne) {
     screen.use_manual_clock(screen::Clock::time_point{});
 
     // Before the first event the pointer moves; after the first, it moves again and clicks; after the third the
-    // loop is stopped.
-    screen.queue(mouse_move(4000));
+    // loop is stopped. Whole pixels, as a mouse gives them: 267 and 600.
+    screen.queue(mouse_move(4005));
     bool fired = false;
     screen.on_idle = [&](screen::HeadlessScreen& s) {
         if (sky.seen.size() == 1 && !fired) {
@@ -238,7 +239,7 @@ TEST(Controls, InputBetweenTwoTimerEventsIsSeenByTheNextOne) {
     ASSERT_EQ(sky.seen.size(), 3u);
     const Single ship_top = sky.player.Top;
     // The first event: the ship under the first position, the shot not fired, hidden and waiting at the ship.
-    EXPECT_EQ(sky.seen[0].ship_left, 4000 - 525);
+    EXPECT_EQ(sky.seen[0].ship_left, 4005 - 525);
     EXPECT_FALSE(sky.seen[0].shot_visible);
     EXPECT_EQ(sky.seen[0].shot_top, ship_top);
     // The second: the ship under the second position, the shot at its start, not yet moved.

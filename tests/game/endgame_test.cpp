@@ -172,8 +172,8 @@ TEST(Endgame, NoEventIsHandledOnceTheEndHasBegun) {
         ship_left = f.sky.player.Left;
         shot_left = f.sky.bomb.Left;
         star_y = f.sky.stary(1);
-        f.screen.queue({screen::InputKind::MouseMove, 0, 0, 300, 4000});
-        f.screen.queue({screen::InputKind::MouseDown, 1, 0, 450, 4000});
+        f.screen.queue({screen::InputKind::MouseMove, 0, 0, 20, 267});
+        f.screen.queue({screen::InputKind::MouseDown, 1, 0, 30, 267});
         f.screen.queue({screen::InputKind::KeyDown, 0, 0, 0, 0, 112});
     };
 

@@ -70,11 +70,11 @@ public:
                 best_fire = x;
         }
         if (best_fire) {
-            screen.queue({screen::InputKind::MouseMove, 0, 0, *best_fire, 0});
-            screen.queue({screen::InputKind::MouseDown, 1, 0, *best_fire, 0});
+            screen.queue({screen::InputKind::MouseMove, 0, 0, *best_fire / runtime::k_twips_per_pixel, 0});
+            screen.queue({screen::InputKind::MouseDown, 1, 0, *best_fire / runtime::k_twips_per_pixel, 0});
             ++shots;
         } else if (best_safe) {
-            screen.queue({screen::InputKind::MouseMove, 0, 0, *best_safe, 0});
+            screen.queue({screen::InputKind::MouseMove, 0, 0, *best_safe / runtime::k_twips_per_pixel, 0});
         }
     }
 
@@ -142,7 +142,7 @@ struct StandingPlayer {
     explicit StandingPlayer(Sky& sky) : sky_(sky) {}
     void play(screen::HeadlessScreen& screen) {
         const Single x = sky_.ufo1(1).Left + sky_.player.Width / 2;
-        screen.queue({screen::InputKind::MouseMove, 0, 0, x, 0});
+        screen.queue({screen::InputKind::MouseMove, 0, 0, x / runtime::k_twips_per_pixel, 0});
     }
     Sky& sky_;
 };

@@ -125,7 +125,7 @@ void RandomPlayer::move_to(screen::HeadlessScreen& screen, int x_px, int y_px) {
     pointer_x_px_ = x_px;
     pointer_y_px_ = y_px;
     // The screen reports positions in twips, 15 to a pixel.
-    screen.queue({screen::InputKind::MouseMove, 0, 0, static_cast<float>(x_px * 15), static_cast<float>(y_px * 15)});
+    screen.queue({screen::InputKind::MouseMove, 0, 0, static_cast<float>(x_px), static_cast<float>(y_px)});
     ++inputs;
 }
 
@@ -152,8 +152,8 @@ void RandomPlayer::click(screen::HeadlessScreen& screen) {
     constexpr std::int16_t k_buttons[] = {1, 2, 4};
     const std::int16_t button = k_buttons[below(3)];
     const auto shift = static_cast<std::int16_t>(below(8));
-    screen.queue({screen::InputKind::MouseDown, button, shift, static_cast<float>(pointer_x_px_ * 15),
-                  static_cast<float>(pointer_y_px_ * 15)});
+    screen.queue({screen::InputKind::MouseDown, button, shift, static_cast<float>(pointer_x_px_),
+                  static_cast<float>(pointer_y_px_)});
     ++inputs;
 }
 

@@ -84,8 +84,9 @@ struct LoopOnScreen {
     std::ostringstream errors;
 };
 
-screen::InputEvent move(float x) { return {InputKind::MouseMove, 0, 0, x, 0}; }
-screen::InputEvent down(float x) { return {InputKind::MouseDown, 1, 0, x, 0}; }
+// Positions in twips, as the handlers see them; the screen speaks pixels.
+screen::InputEvent move(float x) { return {InputKind::MouseMove, 0, 0, x / runtime::k_twips_per_pixel, 0}; }
+screen::InputEvent down(float x) { return {InputKind::MouseDown, 1, 0, x / runtime::k_twips_per_pixel, 0}; }
 screen::InputEvent key(std::int16_t code) { return {InputKind::KeyDown, 0, 0, 0, 0, code}; }
 
 TEST(EventLoop, InputComesBeforeDueTimersAndEveryHandlerIsFollowedByAPaint) {
