@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "playfield/screen/screen.h"
+
 namespace runtime {
 
 struct Picture {
@@ -14,15 +16,7 @@ struct Picture {
     std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
-// A pointer image: which pixels are opaque (and so drawn black) and where its hot spot is.
-struct PointerImage {
-    int width = 0;
-    int height = 0;
-    std::vector<bool> opaque;  // width * height, row-major
-    int hot_x = 0;
-    int hot_y = 0;
-
-    bool is_opaque(int x, int y) const { return opaque[static_cast<std::size_t>(y) * width + x]; }
-};
+// The pointer's image is the screen's to show.
+using PointerImage = screen::PointerImage;
 
 }  // namespace runtime

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace screen {
 
@@ -38,6 +39,17 @@ struct Frame {
     int pitch = 0;
 
     std::uint32_t* row(int y) const { return pixels + static_cast<std::ptrdiff_t>(y) * pitch; }
+};
+
+// A pointer image: which pixels are opaque (and so drawn black) and where its hot spot is.
+struct PointerImage {
+    int width = 0;
+    int height = 0;
+    std::vector<bool> opaque;  // width * height, row-major
+    int hot_x = 0;
+    int hot_y = 0;
+
+    bool is_opaque(int x, int y) const { return opaque[static_cast<std::size_t>(y) * width + x]; }
 };
 
 enum class InputKind {

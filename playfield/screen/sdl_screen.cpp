@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <thread>
 #include <vector>
 
-#include "playfield/runtime/quiet_standard_error.h"
+#include "playfield/platform/quiet_standard_error.h"
+#include "playfield/platform/sleep.h"
 #include "virtual_keys.h"
-#include "x11_window.h"
+#include "window_hints.h"
 
 namespace screen {
 
@@ -61,7 +61,7 @@ std::string one_line(std::string text) {
 // while a driver is tried (libwayland's complaint, libX11's about authorization) is dropped: the reason SDL gives
 // makes the one line of the report.
 bool open_video(std::string& reason) {
-    const runtime::QuietStandardError quiet;
+    const platform::QuietStandardError quiet;
     if (SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
         reason = one_line(SDL_GetError());
@@ -156,7 +156,7 @@ public:
                     // SDL waits in whole milliseconds: the last fraction is slept, so a timer is on time to within
                     // the clock's slack rather than up to a millisecond late. Input that comes meanwhile waits
                     // less than a millisecond.
-                    std::this_thread::sleep_until(*deadline);
+                    platform::sleep_until(*deadline);
                     got = SDL_PollEvent(&event);
                 } else {
                     // Rounded down: the wait ends at the deadline or just before it, never after it.
@@ -188,7 +188,7 @@ public:
 
 private:
     // Opaque pixels black, the rest transparent.
-    void set_pointer(const runtime::PointerImage& image) {
+    void set_pointer(const PointerImage& image) {
         SDL_Surface* picture =
             SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!picture) return;

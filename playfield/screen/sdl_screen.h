@@ -4,14 +4,13 @@
 #include <memory>
 #include <string>
 
-#include "playfield/runtime/picture.h"
 #include "screen.h"
 
 namespace screen {
 
 struct SdlScreenOptions {
     std::string title;
-    const runtime::PointerImage* pointer = nullptr;  // black where opaque; the system pointer when null
+    const PointerImage* pointer = nullptr;  // black where opaque; the system pointer when null
 };
 
 // Opens the window, hidden until show(); nullptr with a one-line reason in error when it cannot (no display).

@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "playfield/runtime/quiet_standard_error.h"
+#include "playfield/platform/quiet_standard_error.h"
 
 #include <algorithm>
 #include <chrono>
@@ -22,7 +22,7 @@ namespace {
 // Audio back ends report a missing device on standard error (the ALSA library several lines of it, some from a
 // thread of SDL's); here that is not an error but the silent "no device" answer, so their output is dropped
 // while the device is looked for.
-using runtime::QuietStandardError;
+using platform::QuietStandardError;
 
 constexpr int k_buffer_frames = 1024;  // about 23 ms at 44100 Hz: short enough that a sound starts at once
 constexpr Uint32 k_poll_ms = 10;

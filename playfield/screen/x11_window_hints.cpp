@@ -1,4 +1,4 @@
-#include "x11_window.h"
+#include "window_hints.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>

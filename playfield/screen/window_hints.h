@@ -1,5 +1,7 @@
 #pragma once
-// What the SDL window needs of X11 itself, where SDL drives an X display; each does nothing on other displays.
+// What the SDL window needs of the platform's window system beyond what SDL gives. X11 implements them
+// (x11_window_hints.cpp); where there is no X11, they do nothing (no_window_hints.cpp). On an X11 build each
+// does nothing on other displays too.
 
 #include <SDL_video.h>
 
