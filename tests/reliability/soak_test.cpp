@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include "watched_game.h"
 
@@ -58,13 +59,20 @@ TEST(Soak, DirectDriveReplaysTheEventLoop) {
     }
 }
 
-TEST(Soak, RandomPlayersKeepEveryPromiseToTheEnd) {
+// The soak in eight shards of consecutive games, each a test of its own, so that CTest runs them side by side;
+// together they play every game of the soak once.
+constexpr int k_shards = 8;
+
+class SoakShard : public testing::TestWithParam<int> {};
+
+TEST_P(SoakShard, RandomPlayersKeepEveryPromiseToTheEnd) {
     const int games = soak_games();
     ASSERT_GT(games, 0);
+    const int first = GetParam() * games / k_shards, end = (GetParam() + 1) * games / k_shards;
 
     int won = 0, lost = 0, unfinished = 0, broken = 0;
     long ticks = 0;
-    for (int n = 0; n < games; ++n) {
+    for (int n = first; n < end; ++n) {
         GameSetup setup = soak_game(n);
         setup.through_event_loop = false;
         const GameReport report = reliability::play_watched_game(setup);
@@ -78,17 +86,22 @@ TEST(Soak, RandomPlayersKeepEveryPromiseToTheEnd) {
                 break;
         }
     }
-    std::cout << games << " games: " << won << " won, " << lost << " lost, " << unfinished << " unfinished, "
-              << broken << " broken; " << ticks << " ticks in all\n";
+    std::cout << "games " << first << " to " << end - 1 << ": " << won << " won, " << lost << " lost, " << unfinished
+              << " unfinished, " << broken << " broken; " << ticks << " ticks in all\n";
     RecordProperty("won", won);
     RecordProperty("lost", lost);
     RecordProperty("unfinished", unfinished);
     EXPECT_EQ(broken, 0);
-    // The full soak reaches both ends of the game, so endgame runs on both of its paths.
+    // Each shard of the full soak reaches both ends of the game, so endgame runs on both of its paths.
     if (games >= k_default_games) {
         EXPECT_GT(won, 0);
         EXPECT_GT(lost, 0);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Soak, SoakShard, testing::Range(0, k_shards),
+                         [](const testing::TestParamInfo<int>& shard) {
+                             return "Shard" + std::to_string(shard.param + 1) + "Of" + std::to_string(k_shards);
+                         });
 
 }  // namespace
