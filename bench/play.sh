@@ -18,6 +18,7 @@
 # Defaults: 1920x1080, 20 seconds, 21 launches, build-release (configured and built when missing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/xvfb.sh
 
 size=1920x1080
 seconds=20
@@ -60,25 +61,11 @@ ticks_per_second=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
 # Starts a fresh Xvfb and sets display to its name.
-start_xvfb() {
-  exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  exec 3>&-
-  local deadline=$((SECONDS + 10))
-  until [ -s "$work/display" ]; do
-    [ $SECONDS -lt $deadline ] || { echo "Xvfb did not start" >&2; exit 1; }
-    sleep 0.05
-  done
-  display=":$(cat "$work/display")"
-  : >"$work/display"
+start_screen() {
+  start_xvfb "${width}x${height}x24" "$work" || exit 1
+  display=$DISPLAY
 }
 
-stop_xvfb() {
-  kill "$xvfb_pid"
-  wait "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=""
-}
 
 # The pointer sweeps to and fro across the screen; every 12th step (about 250 ms) also clicks.
 input_script() {
@@ -98,7 +85,7 @@ median_of() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] 
 # measure NAME MODE PROGRAM: prints "name mode cpu xcpu peak_rss_mib median_rss_mib runs"
 measure() {
   local name=$1 mode=$2 program=$3
-  start_xvfb
+  start_screen
   local x_before line
   x_before=$(cpu_ticks "$xvfb_pid")
   if [ "$mode" = input ]; then
@@ -121,7 +108,7 @@ measure() {
 echo "Xvfb ${width}x${height}x24; $(nproc) CPUs, load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
 
 # Start-up: the two programs in turn, so that both see the same machine.
-start_xvfb
+start_screen
 : >"$work/bare_mapped"
 : >"$work/game_mapped"
 for ((i = 0; i < launches; i++)); do

@@ -6,6 +6,7 @@
 # Needs what ./test installs (Xvfb, xdotool, ImageMagick).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/xvfb.sh
 output=${1:-docs/screenshot.png}
 
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DKORVANE_TESTS=OFF -DKORVANE_BENCH=OFF >/dev/null
@@ -27,11 +28,7 @@ trap cleanup EXIT
 fail() { echo "screenshot: $*" >&2; exit 1; }
 before() { [ "$(date +%s)" -lt "$1" ]; }
 
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-deadline=$(($(date +%s) + 20))
-until [ -s "$work/display" ]; do before "$deadline" || fail "Xvfb did not start"; sleep 0.1; done
-export DISPLAY=":$(head -n 1 "$work/display")"
+start_xvfb 1280x720x24 "$work" || fail "no X server"
 
 build-release/app/korvane >"$work/game.log" 2>&1 &
 game_pid=$!

@@ -31,8 +31,6 @@ namespace {
 
 [[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what); }
 
-constexpr const char* k_core_fonts = "/usr/share/fonts/X11/misc,built-ins";
-
 std::string read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -343,11 +341,9 @@ void Session::start_xvfb() {
 
     const std::string screen = std::to_string(size_.width) + "x" + std::to_string(size_.height) + "x" +
                                std::to_string(size_.depth);
-    // The core fonts are named (xfonts-base's, and the server's own), not whatever font folders this machine
-    // lists: a message box draws with them.
+    // The project's one way of starting its X server (scripts/xvfb.sh), which becomes the server itself.
     xvfb_ = std::make_unique<Process>(
-        std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset",
-                                 "-fp", k_core_fonts},
+        std::vector<std::string>{"bash", "-c", ". \"$0\" && exec_xvfb \"$1\" 3", KORVANE_XVFB_SCRIPT, screen},
         Environment(), dir() / "xvfb.out", dir() / "xvfb.err", write_end);
     close(write_end);
 

@@ -7,6 +7,7 @@
 # TREE_DIR is kept between runs, so a run after the first rebuilds only what changed.
 set -euo pipefail
 source_dir=$1
+. "$source_dir/scripts/xvfb.sh"
 tree=$2
 version=$3
 
@@ -82,10 +83,7 @@ korvane="$scratch/unpacked/usr/bin/korvane"
 file -b "$korvane" | grep -q ', stripped' || fail "the packaged binary is not stripped"
 
 echo "== running the packaged binary"
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp -fp /usr/share/fonts/X11/misc,built-ins 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-xvfb_pid=$!
-poll 20 test -s "$scratch/display" || { cat "$scratch/xvfb.log"; fail "Xvfb did not start"; }
-export DISPLAY=":$(head -n 1 "$scratch/display")"
+start_xvfb 1280x720x24 "$scratch" || fail "no X server"
 
 "$korvane" >"$scratch/game.log" 2>&1 &
 game_pid=$!
