@@ -13,15 +13,9 @@ cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DKORVANE_TESTS=OFF -DKOR
 cmake --build build-release --target korvane -j"$(nproc)" >/dev/null
 
 work=$(mktemp -d)
-xvfb_pid=
 game_pid=
-# Runs on every way out, so no status of its own may end it early (a killed process's wait returns 143).
 cleanup() {
-  set +e
-  for pid in $game_pid $xvfb_pid; do
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-  done
+  end_game_and_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT

@@ -3,6 +3,7 @@
 #                         20 s until it takes connections, and sets xvfb_pid and exports DISPLAY; its log is
 #                         DIR/xvfb.log
 #   stop_xvfb             ends it
+#   end_game_and_xvfb     ends the game in game_pid, if any, then the server
 #   exec_xvfb SIZE FD     becomes the server, which writes its display number to FD once it takes connections
 # No TCP, no reset when the last client leaves, and the core fonts named (xfonts-base's and the server's own)
 # rather than whatever font folders this machine lists: a message box draws with them.
@@ -27,6 +28,17 @@ start_xvfb() {
   done
   DISPLAY=":$(head -n 1 "$dir/xvfb.display")"
   export DISPLAY
+}
+
+# Ends the game the script started (its process in game_pid, if any), then the server: for a trap on EXIT, so no
+# status of its own may end it early (a killed process's wait returns 143).
+end_game_and_xvfb() {
+  if [ -n "${game_pid:-}" ]; then
+    kill "$game_pid" 2>/dev/null
+    wait "$game_pid" 2>/dev/null
+  fi
+  stop_xvfb
+  return 0
 }
 
 stop_xvfb() {

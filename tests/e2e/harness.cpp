@@ -602,6 +602,12 @@ void Session::key(const std::string& keys) {
     xdotool(arguments);
 }
 
+void Session::quit_with_f1() {
+    game().pause();
+    key("F1");
+    game().resume();
+}
+
 void Session::kill_display() {
     // Our own connection goes first: Xlib would end this process too when its server vanishes under it.
     close_display();

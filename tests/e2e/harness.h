@@ -243,6 +243,9 @@ public:
     void click(int button);
     // Presses and releases each key of a list separated by spaces, in order; "shift+F1" holds the modifier.
     void key(const std::string& keys);
+    // F1 pressed while the game is held still: the game then handles its pending input before any timer, so it
+    // quits before a tick could end the game another way.
+    void quit_with_f1();
     // Runs xdotool with these arguments on this display and waits for it.
     void xdotool(const std::vector<std::string>& arguments);
 

@@ -15,11 +15,8 @@ TEST(Keyboard, F1QuitsAtOnceFromTheStart) {
     e2e::Game& game = session.start_game();
     const Window window = session.wait_for_window("Korvane");
     session.wait_for_focus(window);
-    // The key waits while the game is held still; the game then handles its pending input before any timer, so
-    // it quits before a tick could end the game another way (which would play a sound).
-    game.pause();
-    session.key("F1");
-    game.resume();
+    // No tick can end the game another way first (which would play a sound).
+    session.quit_with_f1();
 
     const auto status = game.wait_for_exit(10s);
     ASSERT_TRUE(status.has_value()) << "F1 did not end the game";

@@ -47,9 +47,7 @@ TEST(LargeScreen, GameRunsOverTheWholeScreenAndF1QuitsIt) {
         10s, 1ms);
     EXPECT_TRUE(aliens_seen) << "the first row never stood whole in its columns";
 
-    game.pause();
-    session.key("F1");
-    game.resume();
+    session.quit_with_f1();
     const auto status = game.wait_for_exit(10s);
     ASSERT_TRUE(status.has_value()) << "F1 did not end the game";
     EXPECT_TRUE(status->exited && status->code == 0) << status->describe();

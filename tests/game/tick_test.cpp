@@ -24,6 +24,20 @@ constexpr Single k_bomb_height = 495;
 // no bomb hit.
 void move_ship_out_of_reach(game::Sky& sky) { sky.player.Left = 4 * sky.Width; }
 
+// Runs `check` on a freshly loaded 1035 x 844 sky with its window's left at 0 and at 100 pixels, one sub-step a
+// tick, the ship out of every bomb's reach.
+template <typename Check>
+void at_both_window_lefts(Check check) {
+    for (int window_left_px : {0, 100}) {
+        SCOPED_TRACE("window left " + std::to_string(window_left_px) + " px");
+        SkyOnScreen f(1035, 844, window_left_px, 0);
+        f.load();
+        move_ship_out_of_reach(f.sky);
+        f.sky.substeps = 1;
+        check(f);
+    }
+}
+
 // ---- the formation ----
 
 struct WrapCase {
@@ -156,12 +170,7 @@ TEST(Tick, Ufo5LeavesExactlyAtTheLeftEdgeAndUfo6EntersAndMovesInTheSameSubStep) 
 }
 
 TEST(Tick, Ufo5OneTwipShortOfTheLeftEdgeFliesOnAndLeavesInTheNextSubStep) {
-    for (int window_left_px : {0, 100}) {
-        SCOPED_TRACE("window left " + std::to_string(window_left_px) + " px");
-        SkyOnScreen f(1035, 844, window_left_px, 0);
-        f.load();
-        move_ship_out_of_reach(f.sky);
-        f.sky.substeps = 1;
+    at_both_window_lefts([](SkyOnScreen& f) {
         f.sky.ufo5.Visible = true;
         const Single edge = f.sky.Left - f.sky.ufo5.Width;
         f.sky.ufo5.Left = edge + 1;
@@ -180,16 +189,11 @@ TEST(Tick, Ufo5OneTwipShortOfTheLeftEdgeFliesOnAndLeavesInTheNextSubStep) {
         EXPECT_FALSE(f.sky.ufo5.Visible);
         EXPECT_EQ(f.sky.sweepright, 1);
         EXPECT_TRUE(f.sky.ufo6.Visible);
-    }
+    });
 }
 
 TEST(Tick, Ufo6LeavesExactlyAtTheWindowsWidthStepsBackByItsOwnWidthAndUfo5MovesOn) {
-    for (int window_left_px : {0, 100}) {
-        SCOPED_TRACE("window left " + std::to_string(window_left_px) + " px");
-        SkyOnScreen f(1035, 844, window_left_px, 0);
-        f.load();
-        move_ship_out_of_reach(f.sky);
-        f.sky.substeps = 1;
+    at_both_window_lefts([](SkyOnScreen& f) {
         // As ufo5's exit left things: ufo6 active, ufo5 hidden just past the right edge.
         f.sky.sweepright = 1;
         f.sky.ufo5.Visible = false;
@@ -205,7 +209,7 @@ TEST(Tick, Ufo6LeavesExactlyAtTheWindowsWidthStepsBackByItsOwnWidthAndUfo5MovesO
         EXPECT_EQ(f.sky.sweepright, 0);
         EXPECT_TRUE(f.sky.ufo5.Visible);
         EXPECT_EQ(f.sky.ufo5.Left, f.sky.Width + f.sky.Left - 25);
-    }
+    });
 }
 
 TEST(Tick, Ufo6OneTwipShortOfTheWindowsWidthFliesOn) {

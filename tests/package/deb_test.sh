@@ -12,15 +12,9 @@ tree=$2
 version=$3
 
 scratch=$(mktemp -d)
-xvfb_pid=
 game_pid=
-# Runs on every way out, so no status of its own may end it early (a killed process's wait returns 143).
 cleanup() {
-  set +e
-  for pid in $game_pid $xvfb_pid; do
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-  done
+  end_game_and_xvfb
   rm -rf "$scratch"
 }
 trap cleanup EXIT

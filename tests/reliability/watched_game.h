@@ -25,12 +25,13 @@ const char* name_of(Handler handler);
 // `sky` with a hook after each of its handlers, run when the handler has returned, where the loop would paint.
 class WatchedSky final : public game::Sky {
 public:
+    // In the order the loop hands out events: start-up, then input, then timers.
     void Form_Load() override;
-    void Timer1_Timer() override;
-    void Timer3_Timer() override;
     void Form_MouseMove(Integer Button, Integer Shift, Single X, Single Y) override;
     void Form_MouseDown(Integer Button, Integer Shift, Single X, Single Y) override;
     void Form_KeyDown(Integer KeyCode, Integer Shift) override;
+    void Timer1_Timer() override;
+    void Timer3_Timer() override;
 
     std::function<void(Handler)> after;
     // Timer1 events begun; one more than those finished when the game ended inside a tick.
