@@ -67,12 +67,13 @@ for library in 'libsdl2-[0-9.]+-[0-9]+' 'libsdl2-ttf-[0-9.]+-[0-9]+' 'libfontcon
 done
 
 echo "== lintian"
-# Any error or warning fails, and so does any hardening tag, information though it is; the package has no
-# overrides. Lintian's complaint about being run as root goes to standard error and is not a tag.
+# Any error, warning or information tag fails (the hardening tags are information); pedantic and experimental ones
+# are shown. The package has no overrides. Lintian's complaint about being run as root goes to standard error and
+# is not a tag.
 report=$(lintian --pedantic --display-info --display-experimental --no-override "$deb" 2>"$scratch/lintian.err") ||
   { cat "$scratch/lintian.err"; echo "$report"; fail "lintian failed"; }
 [ -z "$report" ] || echo "$report"
-if echo "$report" | grep -Eq '^(E|W): |^I: [^ ]+ hardening-'; then fail "lintian reports errors, warnings or hardening"; fi
+if echo "$report" | grep -Eq '^(E|W|I): '; then fail "lintian reports errors, warnings or information"; fi
 
 echo "== contents"
 contents=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | LC_ALL=C sort)
