@@ -1,4 +1,5 @@
-// Korvane: opens the real window, creates `sky` and runs its events until the game quits.
+// Korvane: answers --help and --version (app/command_line.h), or opens the real window, creates `sky` and runs its
+// events until the game quits.
 //
 // Reports go to standard error by stdio: no C++ stream is made, so the C++ library never builds its locale.
 
@@ -7,6 +8,7 @@
 #include <exception>
 #include <new>
 
+#include "app/command_line.h"
 #include "game/sky.h"
 #include "playfield/pictures.h"
 #include "playfield/runtime/event_loop.h"
@@ -42,7 +44,8 @@ int play() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char* argv[]) {
+    if (const auto answer = app::answer_command_line(argc, argv)) return app::print_answer(*answer, stdout, stderr);
     // Out of memory where no handler of ours can catch it (a destructor, a noexcept function) still ends with one
     // line rather than the C++ library's abort.
     std::set_terminate([] {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The Debian package, end to end: a Release build packaged by CPack, its name and computed dependencies, its files
-# unpacked into a scratch directory (dpkg-deb -x: the system's own package database and files are not touched),
-# and the unpacked binary started under a private Xvfb, where its window must appear and F1 must end it with
-# status 0.
+# The Debian package, end to end: a Release build packaged by CPack, its name and computed dependencies, Debian's
+# checker on it, its files unpacked into a scratch directory (dpkg-deb -x: the system's own package database and
+# files are not touched), and the unpacked binary started under a private Xvfb, where its window must appear and
+# F1 must end it with status 0.
 #   deb_test.sh SOURCE_DIR TREE_DIR VERSION
 # TREE_DIR is kept between runs, so a run after the first rebuilds only what changed.
 set -euo pipefail
@@ -61,20 +61,40 @@ for library in 'libsdl2-[0-9.]+-[0-9]+' 'libsdl2-ttf-[0-9.]+-[0-9]+' 'libfontcon
   echo "$depends" | grep -Eq "(^|, )$library \(>= [^)]+\)(,|$)" || fail "Depends lacks a versioned $library"
 done
 
+echo "== lintian"
+# Any error, warning or information tag fails (the hardening tags are information); pedantic and experimental ones
+# are shown. The package has no overrides. Lintian's complaint about being run as root goes to standard error and
+# is not a tag.
+report=$(lintian --pedantic --display-info --display-experimental --no-override "$deb" 2>"$scratch/lintian.err") ||
+  { cat "$scratch/lintian.err"; echo "$report"; fail "lintian failed"; }
+[ -z "$report" ] || echo "$report"
+if echo "$report" | grep -Eq '^(E|W|I): '; then fail "lintian reports errors, warnings or information"; fi
+
 echo "== contents"
 contents=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | LC_ALL=C sort)
-expected="./usr/bin/korvane
+expected="./usr/games/korvane
 ./usr/share/applications/korvane.desktop
+./usr/share/doc/korvane/changelog.gz
+./usr/share/doc/korvane/copyright
 ./usr/share/icons/hicolor/128x128/apps/korvane.png
 ./usr/share/icons/hicolor/32x32/apps/korvane.png
 ./usr/share/icons/hicolor/64x64/apps/korvane.png
-./usr/share/man/man6/korvane.6
+./usr/share/man/man6/korvane.6.gz
 ./usr/share/metainfo/io.github.korvane.Korvane.metainfo.xml"
 [ "$contents" = "$expected" ] || { diff <(echo "$expected") <(echo "$contents") || true; fail "unexpected contents"; }
 
 dpkg-deb -x "$deb" "$scratch/unpacked"
-korvane="$scratch/unpacked/usr/bin/korvane"
+unpacked=$scratch/unpacked
+korvane="$unpacked/usr/games/korvane"
 file -b "$korvane" | grep -q ', stripped' || fail "the packaged binary is not stripped"
+exec_line=$(sed -n 's/^Exec=//p' "$unpacked/usr/share/applications/korvane.desktop")
+[ "$exec_line" = /usr/games/korvane ] || fail "the desktop entry's Exec is \"$exec_line\", not /usr/games/korvane"
+changelog_version=$(zcat "$unpacked/usr/share/doc/korvane/changelog.gz" | dpkg-parsechangelog -l - -S Version)
+[ "$changelog_version" = "$version" ] || fail "the changelog's newest entry is $changelog_version, not $version"
+# The copyright file's licence, its one-space indent and its "." lines undone, is the text of LICENSE.
+licence=$(sed -n '/^License: Expat$/,$p' "$unpacked/usr/share/doc/korvane/copyright" | tail -n +2 | sed 's/^ //; s/^\.$//')
+[ "$licence" = "$(sed -n '/^Permission/,$p' "$source_dir/LICENSE")" ] || fail "the copyright file's licence is not LICENSE"
+[ "$("$korvane" --version)" = "korvane $version" ] || fail "the packaged binary is not version $version"
 
 echo "== running the packaged binary"
 start_xvfb 1280x720x24 "$scratch" || fail "no X server"

@@ -1,0 +1,77 @@
+#include "app/command_line.h"
+
+#include <string_view>
+
+namespace app {
+namespace {
+
+constexpr std::string_view k_usage = R"(Usage: korvane [--help | --version]
+
+Korvane is a fullscreen arcade shooter. Fifteen aliens drop down the screen in
+three rows, and two motherships cross it and bomb the ship when they pass over
+it. Run without arguments, it fills the screen at once and the game begins.
+
+  move the mouse   the ship follows the pointer along the bottom of the screen
+  click a button   fire the one shot; a click while it rises starts it again
+  F1               quit at once
+
+Seventeen enemies destroyed save the earth; three aliens reaching the ship, or
+one bomb, and it is lost. Each run is one game.
+
+The end plays /asound/yehh.wav when the earth is saved and /asound/haga.wav
+when it is lost (each name matched without regard to case), or a built-in
+chime when the file is missing.
+
+  --help     print this help and exit
+  --version  print the version and exit
+)";
+
+// An argument as one line of a message: control characters are written as \xNN, so nothing typed can break the
+// line or send the terminal a command.
+std::string quoted(std::string_view argument) {
+    std::string text = "'";
+    for (const char c : argument) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            constexpr char k_hex[] = "0123456789abcdef";
+            text += "\\x";
+            text += k_hex[byte >> 4];
+            text += k_hex[byte & 0xF];
+        } else {
+            text += c;
+        }
+    }
+    return text + "'";
+}
+
+CommandLineAnswer refusal(const std::string& reason) {
+    return {2, "", "korvane: " + reason + "\n" + std::string(k_usage)};
+}
+
+}  // namespace
+
+std::optional<CommandLineAnswer> answer_command_line(int argc, const char* const argv[]) {
+    if (argc <= 1) return std::nullopt;
+    const std::string_view first = argv[1];
+    const bool known = first == "--help" || first == "--version";
+    if (!known) {
+        return refusal((first.starts_with('-') ? "unknown option " : "unexpected argument ") + quoted(first));
+    }
+    if (argc > 2) return refusal("unexpected argument " + quoted(argv[2]));
+    if (first == "--help") return CommandLineAnswer{0, std::string(k_usage), ""};
+    return CommandLineAnswer{0, "korvane " KORVANE_VERSION "\n", ""};
+}
+
+int print_answer(const CommandLineAnswer& answer, std::FILE* out, std::FILE* err) {
+    const auto write_whole = [](const std::string& text, std::FILE* file) {
+        return std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
+    };
+    if (!write_whole(answer.out, out)) {
+        write_whole("korvane: cannot write to standard output\n", err);
+        return 1;
+    }
+    write_whole(answer.err, err);  // a refusal's status says it failed whether or not its reason is seen
+    return answer.status;
+}
+
+}  // namespace app

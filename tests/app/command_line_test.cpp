@@ -1,0 +1,106 @@
+// The command line: what each kind of argument list answers, and how the answer is written.
+
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::optional<app::CommandLineAnswer> answer(std::vector<const char*> arguments) {
+    arguments.insert(arguments.begin(), "korvane");
+    return app::answer_command_line(static_cast<int>(arguments.size()), arguments.data());
+}
+
+std::string help_text() { return answer({"--help"}).value().out; }
+
+TEST(CommandLine, NoArgumentPlaysTheGame) { EXPECT_FALSE(answer({}).has_value()); }
+
+TEST(CommandLine, HelpSaysWhatTheGameIsAndHowToPlay) {
+    const auto help = answer({"--help"});
+    ASSERT_TRUE(help.has_value());
+    EXPECT_EQ(help->status, 0);
+    EXPECT_EQ(help->err, "");
+    EXPECT_EQ(help->out.rfind("Usage: korvane [--help | --version]\n", 0), 0u) << help->out;
+    for (const char* part : {"arcade shooter", "fills the screen", "mouse", "shot", "F1", "quit", "/asound/yehh.wav",
+                             "/asound/haga.wav", "--version"}) {
+        EXPECT_NE(help->out.find(part), std::string::npos) << "the help does not mention " << part;
+    }
+    // It reads on an 80-column terminal.
+    std::size_t start = 0;
+    for (std::size_t end; (end = help->out.find('\n', start)) != std::string::npos; start = end + 1) {
+        EXPECT_LE(end - start, 80u) << help->out.substr(start, end - start);
+    }
+}
+
+TEST(CommandLine, VersionIsTheProjectVersion) {
+    const auto version = answer({"--version"});
+    ASSERT_TRUE(version.has_value());
+    EXPECT_EQ(version->status, 0);
+    EXPECT_EQ(version->out, "korvane " KORVANE_VERSION "\n");
+    EXPECT_EQ(version->err, "");
+}
+
+struct RefusedCase {
+    std::vector<const char*> arguments;
+    const char* line;
+};
+
+TEST(CommandLine, AnythingElseIsRefusedWithOneLineAndTheUsage) {
+    const std::vector<RefusedCase> cases = {
+        {{"-h"}, "korvane: unknown option '-h'"},
+        {{"--HELP"}, "korvane: unknown option '--HELP'"},
+        {{"--help=all"}, "korvane: unknown option '--help=all'"},
+        {{"--"}, "korvane: unknown option '--'"},
+        {{"help"}, "korvane: unexpected argument 'help'"},
+        {{""}, "korvane: unexpected argument ''"},
+        {{"--help", "--version"}, "korvane: unexpected argument '--version'"},
+        {{"--version", "x"}, "korvane: unexpected argument 'x'"},
+        {{"fast", "--help"}, "korvane: unexpected argument 'fast'"},
+        // Whatever an argument holds, the reason stays one line and sends the terminal nothing to obey.
+        {{"two\nlines"}, "korvane: unexpected argument 'two\\x0alines'"},
+        {{"\x1b[2J\x7f"}, "korvane: unexpected argument '\\x1b[2J\\x7f'"},
+        {{"caf\xc3\xa9"}, "korvane: unexpected argument 'caf\xc3\xa9'"},
+    };
+    for (const auto& c : cases) {
+        const auto refused = answer(c.arguments);
+        ASSERT_TRUE(refused.has_value()) << c.line;
+        EXPECT_EQ(refused->status, 2) << c.line;
+        EXPECT_EQ(refused->out, "") << c.line;
+        EXPECT_EQ(refused->err, std::string(c.line) + "\n" + help_text());
+    }
+}
+
+// The text a file received, read back from its start.
+std::string contents(std::FILE* file) {
+    std::rewind(file);
+    std::string text;
+    for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
+    return text;
+}
+
+TEST(CommandLine, AnswerGoesToItsStreamsWithItsStatus) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    ASSERT_TRUE(out && err);
+    EXPECT_EQ(app::print_answer({2, "to out\n", "to err\n"}, out, err), 2);
+    EXPECT_EQ(contents(out), "to out\n");
+    EXPECT_EQ(contents(err), "to err\n");
+    std::fclose(out);
+    std::fclose(err);
+}
+
+TEST(CommandLine, HelpThatCannotBeWrittenEndsWithStatusOne) {
+    std::FILE* full = std::fopen("/dev/full", "w");
+    std::FILE* err = std::tmpfile();
+    ASSERT_TRUE(full && err);
+    EXPECT_EQ(app::print_answer(answer({"--help"}).value(), full, err), 1);
+    EXPECT_EQ(contents(err), "korvane: cannot write to standard output\n");
+    std::fclose(full);
+    std::fclose(err);
+}
+
+}  // namespace
