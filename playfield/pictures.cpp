@@ -4,126 +4,40 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "assets/embedded_assets.h"
+#include "bitmap_file.h"
 
 namespace playfield {
 
 namespace {
 
-// Reads the little-endian fields of a Windows file. Every read is checked against the file's end, and any fault
-// names the file: an embedded file that does not decode is a fault of the build, never something to show.
-class FieldReader {
-public:
-    FieldReader(std::string_view name, std::span<const unsigned char> bytes) : name_(name), bytes_(bytes) {}
-
-    [[noreturn]] void fail(const std::string& what) const {
-        throw std::logic_error("the embedded " + std::string(name_) + " is corrupt: " + what);
-    }
-
-    void need(std::size_t offset, std::size_t length, const std::string& what) const {
-        if (offset > bytes_.size() || length > bytes_.size() - offset) {
-            fail(what + " runs past the end of the file");
-        }
-    }
-
-    std::size_t size() const { return bytes_.size(); }
-
-    std::uint8_t u8(std::size_t offset) const {
-        need(offset, 1, "a header field");
-        return bytes_[offset];
-    }
-    std::uint16_t u16(std::size_t offset) const {
-        return static_cast<std::uint16_t>(u8(offset) | u8(offset + 1) << 8);
-    }
-    std::uint32_t u32(std::size_t offset) const {
-        return static_cast<std::uint32_t>(u16(offset)) | static_cast<std::uint32_t>(u16(offset + 2)) << 16;
-    }
-    std::int32_t i32(std::size_t offset) const { return static_cast<std::int32_t>(u32(offset)); }
-
-    // The part of the file from offset on, for a record inside it; faults still name the file.
-    FieldReader from(std::size_t offset, std::size_t length, const std::string& what) const {
-        need(offset, length, what);
-        return FieldReader(name_, bytes_.subspan(offset, length));
-    }
-
-private:
-    std::string_view name_;
-    std::span<const unsigned char> bytes_;
-};
-
-constexpr std::uint32_t k_bi_rgb = 0;  // uncompressed
-constexpr std::uint32_t k_info_header_size = 40;
-
 std::string dimensions(long width, long height) { return std::to_string(width) + " x " + std::to_string(height); }
 
-// Bytes in one stored row of `bits` bits: rows are padded to four bytes.
-std::size_t row_bytes(std::size_t bits) { return (bits + 31) / 32 * 4; }
-
-// The fields of a BITMAPINFOHEADER that say how its pixels are laid out, checked against what is wanted.
-void check_info_header(const FieldReader& header, long width, long height, int bits_per_pixel) {
-    if (header.u32(0) < k_info_header_size) {
-        header.fail("its info header is " + std::to_string(header.u32(0)) + " bytes, too short");
+// The embedded files are laid out one way: rows bottom-up, and the size that the sprite or pointer takes.
+void check_layout(std::string_view name, const PixelLayout& layout, int width, int height) {
+    if (layout.top_down) {
+        throw FileFault(name, "its rows are stored top-down");
     }
-    const long stored_width = header.i32(4);
-    const long stored_height = header.i32(8);
-    if (stored_height < 0) {
-        header.fail("its rows are stored top-down");
-    }
-    if (stored_width != width || stored_height != height) {
-        header.fail("it is " + dimensions(stored_width, stored_height) + " pixels, not " + dimensions(width, height));
-    }
-    if (header.u16(12) != 1) {
-        header.fail("it has " + std::to_string(header.u16(12)) + " planes");
-    }
-    if (header.u16(14) != bits_per_pixel) {
-        header.fail("it has " + std::to_string(header.u16(14)) + " bits a pixel, not " +
-                    std::to_string(bits_per_pixel));
-    }
-    if (header.u32(16) != k_bi_rgb) {
-        header.fail("it is compressed");
+    if (layout.width != width || layout.height != height) {
+        throw FileFault(name, "it is " + dimensions(layout.width, layout.height) + " pixels, not " +
+                                  dimensions(width, height));
     }
 }
 
-}  // namespace
-
-runtime::Picture decode_bitmap(std::string_view name, std::span<const unsigned char> file, int width, int height) {
-    constexpr std::size_t k_file_header_size = 14;
-    const FieldReader bitmap(name, file);
-    bitmap.need(0, k_file_header_size + k_info_header_size, "the headers");
-    if (bitmap.u8(0) != 'B' || bitmap.u8(1) != 'M') {
-        bitmap.fail("it does not begin with BM");
+// Runs a decoder on an embedded file. A file that does not decode is a fault of the build, never something to
+// show, so its fault becomes a logic_error that still names the file.
+template <typename Decode>
+auto decode_embedded(Decode&& decode) {
+    try {
+        return decode();
+    } catch (const FileFault& fault) {
+        throw std::logic_error("the embedded " + fault.name() + " is corrupt: " + fault.reason());
     }
-    if (bitmap.u32(2) != file.size()) {
-        bitmap.fail("its header gives " + std::to_string(bitmap.u32(2)) + " bytes, the file has " +
-                    std::to_string(file.size()));
-    }
-    const FieldReader info = bitmap.from(k_file_header_size, file.size() - k_file_header_size, "the info header");
-    check_info_header(info, width, height, 24);
-
-    const std::size_t pixels_offset = bitmap.u32(10);
-    if (pixels_offset < k_file_header_size + info.u32(0)) {
-        bitmap.fail("its pixels begin inside its headers");
-    }
-    const std::size_t stride = row_bytes(24 * static_cast<std::size_t>(width));
-    const FieldReader rows = bitmap.from(pixels_offset, stride * height, "the pixel rows");
-
-    runtime::Picture picture{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)};
-    for (int y = 0; y < height; ++y) {
-        // The last row of the file is the top row of the picture.
-        const std::size_t row = static_cast<std::size_t>(height - 1 - y) * stride;
-        for (int x = 0; x < width; ++x) {
-            const std::size_t at = row + 3 * static_cast<std::size_t>(x);
-            const std::uint32_t blue = rows.u8(at);
-            const std::uint32_t green = rows.u8(at + 1);
-            const std::uint32_t red = rows.u8(at + 2);
-            picture.pixels[static_cast<std::size_t>(y) * width + x] = red << 16 | green << 8 | blue;
-        }
-    }
-    return picture;
 }
 
-runtime::PointerImage decode_pointer(std::string_view name, std::span<const unsigned char> file, int size) {
+runtime::PointerImage read_pointer(std::string_view name, std::span<const unsigned char> file, int size) {
     constexpr std::size_t k_directory_size = 6;
     constexpr std::size_t k_entry_size = 16;
     const FieldReader icon(name, file);
@@ -158,7 +72,7 @@ runtime::PointerImage decode_pointer(std::string_view name, std::span<const unsi
     const FieldReader image = icon.from(icon.u32(at + 12), icon.u32(at + 8), "the " + wanted);
 
     // An icon image's header counts the XOR image and the AND mask stacked, so its height is doubled.
-    check_info_header(image, size, 2L * size, 1);
+    check_layout(name, read_info_header(image, 1), size, 2 * size);
     const std::size_t colours = image.u32(32) == 0 ? 2 : image.u32(32);
     if (colours > 2) {
         image.fail("the " + wanted + " has " + std::to_string(colours) + " palette entries");
@@ -195,6 +109,21 @@ runtime::PointerImage decode_pointer(std::string_view name, std::span<const unsi
         }
     }
     return pointer;
+}
+
+}  // namespace
+
+runtime::Picture decode_bitmap(std::string_view name, std::span<const unsigned char> file, int width, int height) {
+    return decode_embedded([&] {
+        Bitmap bitmap = read_bitmap(name, file);
+        const runtime::Picture& picture = bitmap.picture;
+        check_layout(name, {picture.width, picture.height, bitmap.top_down}, width, height);
+        return std::move(bitmap.picture);
+    });
+}
+
+runtime::PointerImage decode_pointer(std::string_view name, std::span<const unsigned char> file, int size) {
+    return decode_embedded([&] { return read_pointer(name, file, size); });
 }
 
 const runtime::Picture& alien_picture() {

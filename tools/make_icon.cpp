@@ -1,7 +1,8 @@
 // Makes the desktop icon from the ship's picture:
 //   korvane_make_icon SHIP.bmp SIZE OUTPUT.png
-// reads a 24-bit Windows bitmap, turns its black background transparent, centres what is left on a square and
-// scales that square to SIZE x SIZE pixels, written as an 8-bit RGBA PNG.
+// reads a 24-bit Windows bitmap (with the reader the game's pictures use), turns its black background
+// transparent, centres what is left on a square and scales that square to SIZE x SIZE pixels, written as an 8-bit
+// RGBA PNG through libpng.
 //
 // Only the black that reaches the picture's edge is background: the black rim round the cockpit lies inside the
 // hull and stays black, so the icon shows the ship as the game does, on any panel colour.
@@ -26,6 +27,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <png.h>
+
+#include "playfield/bitmap_file.h"
 
 namespace tools {
 
@@ -52,15 +57,6 @@ struct Image {
 
 constexpr int k_largest_side = 4096;
 
-std::uint32_t read_u32(const std::vector<unsigned char>& bytes, std::size_t at) {
-    return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
-           static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
-}
-
-std::uint16_t read_u16(const std::vector<unsigned char>& bytes, std::size_t at) {
-    return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
-}
-
 std::vector<unsigned char> read_file(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -73,42 +69,13 @@ std::vector<unsigned char> read_file(const std::filesystem::path& path) {
     return bytes;
 }
 
-// An uncompressed 24-bit bitmap with a BITMAPINFOHEADER or a later header; rows bottom-up, or top-down when the
-// height is negative. Every pixel comes out opaque.
-Image decode_bitmap(const std::vector<unsigned char>& bytes, const std::string& name) {
-    const auto fail = [&](const std::string& why) { throw std::runtime_error(name + ": " + why); };
-    if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') {
-        fail("not a Windows bitmap");
-    }
-    const std::uint32_t data_offset = read_u32(bytes, 10);
-    const std::uint32_t header_size = read_u32(bytes, 14);
-    const auto width = static_cast<std::int32_t>(read_u32(bytes, 18));
-    const auto signed_height = static_cast<std::int32_t>(read_u32(bytes, 22));
-    if (header_size < 40 || read_u16(bytes, 26) != 1) {
-        fail("unsupported bitmap header");
-    }
-    if (read_u16(bytes, 28) != 24 || read_u32(bytes, 30) != 0) {
-        fail("only uncompressed 24-bit bitmaps are supported");
-    }
-    if (width <= 0 || width > k_largest_side || signed_height == 0 || signed_height < -k_largest_side ||
-        signed_height > k_largest_side) {
-        fail("picture size out of range");
-    }
-    const bool top_down = signed_height < 0;
-    const int height = top_down ? -signed_height : signed_height;
-    const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
-    if (data_offset > bytes.size() || bytes.size() - data_offset < stride * static_cast<std::size_t>(height)) {
-        fail("pixel data cut short");
-    }
-
-    Image image{width, height, std::vector<Rgba>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height))};
-    for (int row = 0; row < height; ++row) {
-        const int y = top_down ? row : height - 1 - row;
-        const std::size_t start = data_offset + stride * static_cast<std::size_t>(row);
-        for (int x = 0; x < width; ++x) {
-            const std::size_t at = start + static_cast<std::size_t>(x) * 3;
-            image.at(x, y) = Rgba{bytes[at + 2], bytes[at + 1], bytes[at], 255};
-        }
+// The picture with every pixel opaque.
+Image opaque_image(const runtime::Picture& picture) {
+    Image image{picture.width, picture.height, std::vector<Rgba>(picture.pixels.size())};
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+        const std::uint32_t pixel = picture.pixels[i];
+        image.pixels[i] = Rgba{static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+                               static_cast<std::uint8_t>(pixel), 255};
     }
     return image;
 }
@@ -248,92 +215,22 @@ Image square_icon(const Image& picture, int size) {
     return icon;
 }
 
-std::uint32_t crc32(const unsigned char* data, std::size_t length, std::uint32_t crc = 0) {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> entries{};
-        for (std::uint32_t n = 0; n < 256; ++n) {
-            std::uint32_t c = n;
-            for (int k = 0; k < 8; ++k) {
-                c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            }
-            entries[n] = c;
-        }
-        return entries;
-    }();
-    crc = ~crc;
-    for (std::size_t i = 0; i < length; ++i) {
-        crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    }
-    return ~crc;
-}
-
-std::uint32_t adler32(const std::vector<unsigned char>& data) {
-    std::uint32_t a = 1;
-    std::uint32_t b = 0;
-    for (const unsigned char byte : data) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    return b << 16 | a;
-}
-
-void put_u32_be(std::vector<unsigned char>& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        out.push_back(static_cast<unsigned char>(value >> shift));
-    }
-}
-
-void put_chunk(std::vector<unsigned char>& png, std::string_view type, const std::vector<unsigned char>& data) {
-    put_u32_be(png, static_cast<std::uint32_t>(data.size()));
-    const std::size_t type_at = png.size();
-    png.insert(png.end(), type.begin(), type.end());
-    png.insert(png.end(), data.begin(), data.end());
-    put_u32_be(png, crc32(png.data() + type_at, png.size() - type_at));
-}
-
-// A zlib stream of stored (uncompressed) blocks: icons are small, and this needs no compression library.
-std::vector<unsigned char> zlib_stored(const std::vector<unsigned char>& data) {
-    constexpr std::size_t k_block = 65535;
-    std::vector<unsigned char> out{0x78, 0x01};
-    std::size_t at = 0;
-    do {
-        const std::size_t length = std::min(k_block, data.size() - at);
-        const bool last = at + length == data.size();
-        out.push_back(last ? 1 : 0);
-        out.push_back(static_cast<unsigned char>(length));
-        out.push_back(static_cast<unsigned char>(length >> 8));
-        out.push_back(static_cast<unsigned char>(~length));
-        out.push_back(static_cast<unsigned char>(~length >> 8));
-        out.insert(out.end(), data.begin() + static_cast<std::ptrdiff_t>(at),
-                   data.begin() + static_cast<std::ptrdiff_t>(at + length));
-        at += length;
-    } while (at < data.size());
-    put_u32_be(out, adler32(data));
-    return out;
-}
-
+// An 8-bit RGBA PNG, marked as sRGB, the colour space the scaling encodes into.
 std::vector<unsigned char> png_file(const Image& image) {
-    std::vector<unsigned char> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-
-    std::vector<unsigned char> header;
-    put_u32_be(header, static_cast<std::uint32_t>(image.width));
-    put_u32_be(header, static_cast<std::uint32_t>(image.height));
-    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits a sample, RGBA, deflate, adaptive filters, no interlace
-    put_chunk(png, "IHDR", header);
-    put_chunk(png, "sRGB", {0});  // perceptual rendering intent
-
-    std::vector<unsigned char> scanlines;
-    scanlines.reserve(static_cast<std::size_t>(image.height) * (static_cast<std::size_t>(image.width) * 4 + 1));
-    for (int y = 0; y < image.height; ++y) {
-        scanlines.push_back(0);  // no filter
-        for (int x = 0; x < image.width; ++x) {
-            const Rgba& pixel = image.at(x, y);
-            scanlines.insert(scanlines.end(), {pixel.red, pixel.green, pixel.blue, pixel.alpha});
-        }
+    static_assert(sizeof(Rgba) == 4, "the pixels are handed to libpng as RGBA bytes");
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.width);
+    png.height = static_cast<png_uint_32>(image.height);
+    png.format = PNG_FORMAT_RGBA;
+    const auto* pixels = reinterpret_cast<const unsigned char*>(image.pixels.data());
+    std::vector<unsigned char> file(PNG_IMAGE_PNG_SIZE_MAX(png));
+    png_alloc_size_t size = file.size();
+    if (png_image_write_to_memory(&png, file.data(), &size, 0, pixels, 0, nullptr) == 0) {
+        throw std::runtime_error(std::string("cannot encode the icon: ") + png.message);
     }
-    put_chunk(png, "IDAT", zlib_stored(scanlines));
-    put_chunk(png, "IEND", {});
-    return png;
+    file.resize(size);
+    return file;
 }
 
 void write_file(const std::filesystem::path& path, const std::vector<unsigned char>& bytes) {
@@ -363,7 +260,7 @@ int parse_size(std::string_view text) {
 void make_icon(const std::filesystem::path& picture_path, std::string_view size_text,
                const std::filesystem::path& icon_path) {
     const int size = parse_size(size_text);
-    Image picture = decode_bitmap(read_file(picture_path), picture_path.string());
+    Image picture = opaque_image(playfield::read_bitmap(picture_path.string(), read_file(picture_path)).picture);
     clear_background(picture);
     write_file(icon_path, png_file(square_icon(picture, size)));
 }

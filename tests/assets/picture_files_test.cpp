@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "assets/embedded_assets.h"
+#include "playfield/bitmap_file.h"
 #include "playfield/pictures.h"
 
 namespace {
@@ -67,20 +69,49 @@ TEST(PictureFiles, BitmapOfAnotherSizeIsRefused) {
                    "70 x 55 decoded as 70 x 47");
 }
 
-TEST(PictureFiles, BitmapRowsAreReadBottomUpAsRedGreenBlue) {
-    // A 2 x 2 bitmap: bottom row blue, green; top row red, white; rows padded to eight bytes.
-    const Bytes file = {
-        'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,                               // file header
-        40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0,  // info header
-        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,                                //
-        255, 0, 0, 0, 255, 0, 0, 0,                                                    // bottom row (B, G, R)
-        0, 0, 255, 255, 255, 255, 0, 0,                                                // top row
-    };
-    const runtime::Picture picture = playfield::decode_bitmap("tiny.bmp", file, 2, 2);
+// A 2 x 2 bitmap: bottom row blue, green; top row red, white; rows padded to eight bytes.
+const Bytes k_tiny_bitmap = {
+    'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,                               // file header
+    40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0,  // info header
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,                                //
+    255, 0, 0, 0, 255, 0, 0, 0,                                                    // bottom row (B, G, R)
+    0, 0, 255, 255, 255, 255, 0, 0,                                                // top row
+};
+
+void expect_tiny_picture(const runtime::Picture& picture) {
+    ASSERT_EQ(picture.width, 2);
+    ASSERT_EQ(picture.height, 2);
     EXPECT_EQ(picture.at(0, 0), 0xFF0000u);
     EXPECT_EQ(picture.at(1, 0), 0xFFFFFFu);
     EXPECT_EQ(picture.at(0, 1), 0x0000FFu);
     EXPECT_EQ(picture.at(1, 1), 0x00FF00u);
+}
+
+TEST(PictureFiles, BitmapRowsAreReadBottomUpAsRedGreenBlue) {
+    expect_tiny_picture(playfield::decode_bitmap("tiny.bmp", k_tiny_bitmap, 2, 2));
+}
+
+// The reader behind the embedded pictures takes any size and either row order; the icon maker reads with it.
+TEST(PictureFiles, BitmapReaderTakesRowsStoredTopDown) {
+    Bytes top_down = k_tiny_bitmap;
+    put_u32_at(top_down, 22, static_cast<std::uint32_t>(-2));
+    std::swap_ranges(top_down.begin() + 54, top_down.begin() + 62, top_down.begin() + 62);
+    const playfield::Bitmap bitmap = playfield::read_bitmap("tiny.bmp", top_down);
+    EXPECT_TRUE(bitmap.top_down);
+    expect_tiny_picture(bitmap.picture);
+    EXPECT_FALSE(playfield::read_bitmap("tiny.bmp", k_tiny_bitmap).top_down);
+
+    // Its faults name the file, and are no logic_error: a file outside the build is not a fault of the build.
+    top_down.pop_back();
+    try {
+        playfield::read_bitmap("tiny.bmp", top_down);
+        ADD_FAILURE() << "a bitmap cut short was read";
+    } catch (const std::logic_error& error) {
+        ADD_FAILURE() << "a logic_error: " << error.what();
+    } catch (const playfield::FileFault& fault) {
+        EXPECT_EQ(std::string(fault.what()), "tiny.bmp: " + fault.reason());
+        EXPECT_EQ(fault.reason(), "its header gives 70 bytes, the file has 69");
+    }
 }
 
 TEST(PictureFiles, DamagedPointerIsRefused) {
