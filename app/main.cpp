@@ -10,9 +10,9 @@
 
 #include "app/command_line.h"
 #include "game/sky.h"
-#include "playfield/pictures.h"
+#include "playfield/pictures/pictures.h"
 #include "playfield/runtime/event_loop.h"
-#include "playfield/screen/sdl_screen.h"
+#include "playfield/screen/sdl/sdl_screen.h"
 #include "playfield/sound/sound.h"
 #include "playfield/text/ttf_typeface.h"
 

@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "game/sky.h"
-#include "playfield/pictures.h"
+#include "playfield/pictures/pictures.h"
 #include "playfield/runtime/errors.h"
 #include "playfield/runtime/event_loop.h"
 #include "playfield/runtime/timer_schedule.h"
 #include "playfield/screen/headless_screen.h"
-#include "playfield/screen/sdl_screen.h"
+#include "playfield/screen/sdl/sdl_screen.h"
 
 namespace {
 

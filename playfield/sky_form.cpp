@@ -1,6 +1,6 @@
 #include "sky_form.h"
 
-#include "pictures.h"
+#include "playfield/pictures/pictures.h"
 
 namespace playfield {
 

@@ -2,7 +2,7 @@
 // The window `sky` as designed: its settings and its ten controls with their design places, sizes, colours and
 // pictures. The game derives from it and supplies the handlers.
 
-#include "runtime/form.h"
+#include "playfield/runtime/form.h"
 
 namespace playfield {
 

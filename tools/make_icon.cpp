@@ -30,7 +30,7 @@
 
 #include <png.h>
 
-#include "playfield/bitmap_file.h"
+#include "playfield/pictures/bitmap_file.h"
 
 namespace tools {
 

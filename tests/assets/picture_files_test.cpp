@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "assets/embedded_assets.h"
-#include "playfield/bitmap_file.h"
-#include "playfield/pictures.h"
+#include "playfield/pictures/bitmap_file.h"
+#include "playfield/pictures/pictures.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "playfield/pictures.h"
+#include "playfield/pictures/pictures.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <filesystem>
 
 #include "harness.h"
-#include "playfield/pictures.h"
+#include "playfield/pictures/pictures.h"
 #include "scene.h"
 
 namespace {

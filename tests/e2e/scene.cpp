@@ -1,5 +1,5 @@
 // The game's headers come before Xlib's, whose macro None would otherwise stand in their enumerations.
-#include "playfield/pictures.h"
+#include "playfield/pictures/pictures.h"
 #include "playfield/sky_form.h"
 #include "playfield/text/ttf_typeface.h"
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "harness.h"
-#include "playfield/pictures.h"
+#include "playfield/pictures/pictures.h"
 
 namespace {
 

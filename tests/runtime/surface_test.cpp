@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "form_fixture.h"
-#include "playfield/pictures.h"
+#include "playfield/pictures/pictures.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/picture.h"
+#include "playfield/runtime/picture.h"
 
 namespace playfield {
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "runtime/picture.h"
+#include "playfield/runtime/picture.h"
 
 namespace playfield {
 

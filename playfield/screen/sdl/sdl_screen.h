@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "screen.h"
+#include "playfield/screen/screen.h"
 
 namespace screen {
 
