@@ -51,7 +51,7 @@ void Sky::loadufos() {
         ufo1(i).Top = static_cast<Single>(static_cast<double>(Top) - 5.0 * ufo1(0).Height);
         ufo1(i).Visible = true;
         // The running edge stays a whole number: each step adds the pitch rounded half to even.
-        row2left = CLng(static_cast<Single>(row2left + static_cast<Single>(gap + ufo1(0).Width)));
+        row2left = CLng(static_cast<Single>(row2left) + static_cast<Single>(gap + ufo1(0).Width));
     }
     for (int i = 11; i <= 15; ++i) {
         ufo1(i).Left = row3left;

@@ -66,11 +66,11 @@ void Sky::Timer1_Timer() {
         // setting its Left while it stays there, falling or not.
         if (ufo5.Visible && player.Left <= ufo5.Left && ufo5.Left <= player.Left + player.Width) {
             bombfalling = 1;
-            ufobomb.Left = static_cast<Single>(ufo5.Left + CLng(ufo5.Width) / 2);
+            ufobomb.Left = ufo5.Left + static_cast<Single>(CLng(ufo5.Width) / 2);
         }
         if (ufo6.Visible && player.Left <= ufo6.Left && ufo6.Left <= player.Left + player.Width) {
             bombfalling = 1;
-            ufobomb.Left = static_cast<Single>(ufo6.Left + CLng(ufo6.Width) / 2);
+            ufobomb.Left = ufo6.Left + static_cast<Single>(CLng(ufo6.Width) / 2);
         }
 
         // 10. The bomb falls.

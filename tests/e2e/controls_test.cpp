@@ -135,9 +135,9 @@ TEST_P(QuitKey, EndsTheGameAtOnceMidGame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modifiers, QuitKey, testing::Values("F1", "shift+F1", "ctrl+F1", "alt+F1"),
-                         [](const testing::TestParamInfo<const char*>& info) {
+                         [](const testing::TestParamInfo<const char*>& tested) {
                              std::string name;
-                             for (const char* c = info.param; *c; ++c)
+                             for (const char* c = tested.param; *c; ++c)
                                  if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
                              return name;
                          });

@@ -63,8 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Displays, NoDisplay,
                                          NoDisplayCase{"RefusedOverTcp", true, "127.0.0.1"},
                                          // libwayland prints its own complaint; the report stays one line.
                                          NoDisplayCase{"WaylandWithoutCompositor", false, "", "wayland-korvane"}),
-                         [](const testing::TestParamInfo<NoDisplayCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<NoDisplayCase>& tested) {
+                             return std::string(tested.param.name);
                          });
 
 TEST(LostDisplay, EndsWithOneLineAndStatusOne) {

@@ -103,6 +103,6 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
                                          SignalCase{"HangUpMidGame", SIGHUP, false},
                                          SignalCase{"TermAtAStalledEnd", SIGTERM, true},
                                          SignalCase{"InterruptAtAStalledEnd", SIGINT, true}),
-                         [](const testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<SignalCase>& tested) { return std::string(tested.param.name); });
 
 }  // namespace

@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     environment.set("SDL_AUDIODRIVER", "disk")
                                         .set("SDL_DISKAUDIOFILE", (dir / "no-such-folder" / "audio.raw").string());
                                 }}),
-    [](const testing::TestParamInfo<NoAudioCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<NoAudioCase>& tested) { return std::string(tested.param.name); });
 
 // The test build whose tick reads ufo1(16), an alien that was never loaded, a few events into the game.
 class RuntimeErrorInGame : public testing::Test {

@@ -56,7 +56,7 @@ TEST(Controls, MovingThePointerUpOrDownLeavesTheShipWhereItIs) {
     f.sky.Form_MouseMove(0, 0, 4000, top);
     const Single left = f.sky.player.Left;
     for (Single y : {Single{0}, Single{-2000}, top + 100, f.sky.Height, Single{1e7f}}) {
-        for (Integer button : {0, 1, 2, 4, 7}) {
+        for (Integer button : std::initializer_list<Integer>{0, 1, 2, 4, 7}) {
             f.sky.Form_MouseMove(button, 0, 4000, y);
             EXPECT_EQ(f.sky.player.Left, left) << "y " << y;
             EXPECT_EQ(f.sky.player.Top, top) << "y " << y;
@@ -71,7 +71,7 @@ TEST(Controls, EveryButtonAndShiftStateFiresTheSameShot) {
     f.load();
     f.sky.Form_MouseMove(0, 0, 6000, 9000);
     const Single ship_top = f.sky.player.Top;
-    for (Integer button : {1, 2, 4}) {
+    for (Integer button : std::initializer_list<Integer>{1, 2, 4}) {
         for (Integer shift = 0; shift <= 7; ++shift) {
             SCOPED_TRACE("button " + std::to_string(button) + ", shift " + std::to_string(shift));
             f.sky.bomb.Visible = false;

@@ -217,7 +217,7 @@ TEST(Starfield, FramePaintsSinglePixelsWhateverTheDrawWidthWas) {
     EXPECT_EQ(f.sky.DrawWidth, 1);
     const Single x = f.sky.starx(50);
     EXPECT_EQ(f.sky.Point(x, 650), k_snow);
-    for (const auto& [dx, dy] : std::vector<std::pair<int, int>>{{-15, 0}, {15, 0}, {0, -15}, {0, 15}})
+    for (const auto& [dx, dy] : std::vector<std::pair<Single, Single>>{{-15, 0}, {15, 0}, {0, -15}, {0, 15}})
         EXPECT_EQ(f.sky.Point(x + dx, 650 + dy), k_black) << dx << ", " << dy;
 }
 

@@ -233,7 +233,7 @@ TEST(Tick, Ufo6OneTwipShortOfTheWindowsWidthFliesOn) {
 }
 
 TEST(Tick, ActiveMothershipMovesWhileHiddenAndTheOtherWaits) {
-    for (runtime::Integer sweepright : {0, 1}) {
+    for (runtime::Integer sweepright : std::initializer_list<runtime::Integer>{0, 1}) {
         SCOPED_TRACE("sweepright " + std::to_string(sweepright));
         SkyOnScreen f;
         f.load();
@@ -385,9 +385,9 @@ TEST(Tick, BombFollowsAVisibleMothershipOverTheShipWhileItKeepsFalling) {
     for (int k = 1; k <= 50; ++k) {
         SCOPED_TRACE("sub-step " + std::to_string(k));
         f.tick();
-        const int last_over_ship = std::min(k, 43);
+        const Single last_over_ship = static_cast<Single>(std::min(k, 43));
         EXPECT_EQ(f.sky.ufobomb.Left, ship + k_ship_width - 25 * (last_over_ship - 1) + 525);
-        EXPECT_EQ(f.sky.ufobomb.Top, start_top + 60 * k);
+        EXPECT_EQ(f.sky.ufobomb.Top, start_top + static_cast<Single>(60 * k));
         EXPECT_TRUE(f.sky.ufobomb.Visible);
         EXPECT_EQ(f.sky.bombfalling, 1);
     }

@@ -142,7 +142,7 @@ void RandomPlayer::move_under_an_enemy(screen::HeadlessScreen& screen) {
     if (sky_.ufo6.Visible) enemies.push_back(&sky_.ufo6);
     if (enemies.empty()) return move_anywhere(screen);
     const runtime::PictureBox& enemy = *enemies[below(static_cast<std::uint32_t>(enemies.size()))];
-    const double x = enemy.Left + below(static_cast<std::uint32_t>(enemy.Width));
+    const double x = enemy.Left + static_cast<double>(below(static_cast<std::uint32_t>(enemy.Width)));
     // The pointer cannot leave the screen: an enemy partly off the edge is followed as far as the edge.
     const int x_px = std::clamp(static_cast<int>(std::floor(x / 15)), 0, width_px_ - 1);
     move_to(screen, x_px, static_cast<int>(below(static_cast<std::uint32_t>(height_px_))));

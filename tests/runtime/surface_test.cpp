@@ -24,7 +24,7 @@ constexpr Colour k_teal = RGB(0, 192, 192);
 constexpr Colour k_snow = RGB(255, 250, 250);
 
 // The twips at the middle of pixel (x, y).
-float mid(int pixel) { return pixel * k_px + 7; }
+float mid(int pixel) { return static_cast<float>(pixel) * k_px + 7; }
 
 TEST(Surface, PointReadsTheShapesAndTheBackgroundAsExplicitColours) {
     FormOnScreen f;
@@ -88,7 +88,8 @@ TEST(Surface, PSetPaintsThePixelThatHoldsItsTwipsAndPointReadsItBack) {
         colour += 0x010101;
         f.sky.PSet(c.x, c.y, colour);
         EXPECT_EQ(f.sky.Point(c.x, c.y), colour);
-        EXPECT_EQ(f.sky.Point(c.px * k_px, c.py * k_px), colour) << "any twip of the pixel reads it";
+        EXPECT_EQ(f.sky.Point(static_cast<float>(c.px) * k_px, static_cast<float>(c.py) * k_px), colour)
+            << "any twip of the pixel reads it";
         EXPECT_EQ(f.sky.surface_pixel(c.px, c.py), runtime::to_pixel(colour));
         f.sky.paint();
         EXPECT_EQ(f.composed(c.px, c.py), colour);

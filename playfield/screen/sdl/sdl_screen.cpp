@@ -35,7 +35,8 @@ std::int16_t button_bit(Uint8 button) {
 
 std::int16_t buttons_held(Uint32 state) {
     std::int16_t buttons = 0;
-    for (Uint8 button : {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE, SDL_BUTTON_X1, SDL_BUTTON_X2})
+    constexpr Uint8 k_buttons[] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE, SDL_BUTTON_X1, SDL_BUTTON_X2};
+    for (const Uint8 button : k_buttons)
         if (state & SDL_BUTTON(button)) buttons = static_cast<std::int16_t>(buttons | button_bit(button));
     return buttons;
 }
