@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "sky_fixture.h"
@@ -87,59 +88,69 @@ TEST(Startup, LaysTheFormationOutFromTheWindowsSizeAndPlace) {
     }
 }
 
+// A control's place and whether it shows.
+struct Place {
+    Single left, top;
+    bool shown;
+    friend bool operator==(const Place&, const Place&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Place& place) {
+    return out << place.left << ", " << place.top << (place.shown ? ", shown" : ", hidden");
+}
+
+template <typename Control>
+Place place_of(const Control& control) {
+    return {control.Left, control.Top, control.Visible};
+}
+
 TEST(Startup, EverythingElseStartsAtItsStartValue) {
+    using game::Sky;
+    // The game state is 0 before Load; Load gives it its start values.
+    const struct {
+        const char* name;
+        runtime::Integer Sky::*value;
+        runtime::Integer loaded;
+    } state[] = {
+        {"hits", &Sky::hits, 0},         {"crashes", &Sky::crashes, 0},       {"outcome", &Sky::outcome, 0},
+        {"rowturn", &Sky::rowturn, 1},   {"sweepright", &Sky::sweepright, 0}, {"dropstep", &Sky::dropstep, 35},
+        {"shipstep", &Sky::shipstep, 25}, {"substeps", &Sky::substeps, 45},   {"bombfalling", &Sky::bombfalling, 0},
+    };
+    // Both timers tick every millisecond; the star timer is off until Load has seeded the stars.
+    const struct {
+        const char* name;
+        runtime::Timer Sky::*timer;
+        bool enabled_before_load;
+    } timers[] = {{"Timer1", &Sky::Timer1, true}, {"Timer3", &Sky::Timer3, false}};
+
     SkyOnScreen s;  // 15525 x 12660 twips
-    game::Sky& sky = s.sky;
-    EXPECT_FALSE(sky.Timer3.Enabled) << "the star timer is off until the stars are seeded";
-    EXPECT_TRUE(sky.Timer1.Enabled);
-    for (runtime::Integer value : {sky.hits, sky.crashes, sky.outcome, sky.rowturn, sky.sweepright, sky.dropstep,
-                                   sky.shipstep, sky.substeps, sky.bombfalling})
-        EXPECT_EQ(value, 0) << "the game state is 0 before Load";
+    Sky& sky = s.sky;
+    for (const auto& field : state) EXPECT_EQ(sky.*field.value, 0) << field.name << " before Load";
+    for (const auto& timer : timers) EXPECT_EQ((sky.*timer.timer).Enabled, timer.enabled_before_load) << timer.name;
     EXPECT_FALSE(sky.ufo1.exists(1));
 
     s.load();
 
-    EXPECT_EQ(sky.hits, 0);
-    EXPECT_EQ(sky.crashes, 0);
-    EXPECT_EQ(sky.outcome, 0);
-    EXPECT_EQ(sky.rowturn, 1);
-    EXPECT_EQ(sky.sweepright, 0);
-    EXPECT_EQ(sky.dropstep, 35);
-    EXPECT_EQ(sky.shipstep, 25);
-    EXPECT_EQ(sky.substeps, 45);
-    EXPECT_EQ(sky.bombfalling, 0);
-    EXPECT_TRUE(sky.Timer1.Enabled);
-    EXPECT_TRUE(sky.Timer3.Enabled);
-    EXPECT_EQ(sky.Timer1.Interval, 1);
-    EXPECT_EQ(sky.Timer3.Interval, 1);
+    for (const auto& field : state) EXPECT_EQ(sky.*field.value, field.loaded) << field.name;
+    for (const auto& timer : timers) {
+        EXPECT_TRUE((sky.*timer.timer).Enabled) << timer.name;
+        EXPECT_EQ((sky.*timer.timer).Interval, 1) << timer.name;
+    }
 
     const struct {
         const char* name;
-        const runtime::PictureBox& sprite;
-        Single left, top;
-        bool shown;
-    } pictures[] = {
-        {"ufo1(0)", sky.ufo1(0), 4200, -885, true},
-        {"player", sky.player, 6960, 10160, true},
-        {"ufo5", sky.ufo5, 1200, 2760, false},
-        {"ufo6", sky.ufo6, 3600, 2760, false},
-        {"explosion", sky.explosion, 6600, 3120, false},
+        Place seen, start;
+    } places[] = {
+        {"ufo1(0)", place_of(sky.ufo1(0)), {4200, -885, true}},
+        {"player", place_of(sky.player), {6960, 10160, true}},
+        {"ufo5", place_of(sky.ufo5), {1200, 2760, false}},
+        {"ufo6", place_of(sky.ufo6), {3600, 2760, false}},
+        {"explosion", place_of(sky.explosion), {6600, 3120, false}},
+        {"bomb, the hidden shot waiting at the ship's top edge", place_of(sky.bomb), {9480, 10160, false}},
+        {"ufobomb, waiting at the motherships' height", place_of(sky.ufobomb), {9240, 2760, false}},
+        {"Label1", place_of(sky.Label1), {3015, 600, false}},
     };
-    for (const auto& p : pictures) {
-        SCOPED_TRACE(p.name);
-        EXPECT_EQ(p.sprite.Left, p.left);
-        EXPECT_EQ(p.sprite.Top, p.top);
-        EXPECT_EQ(p.sprite.Visible, p.shown);
-    }
-    EXPECT_EQ(sky.bomb.Left, 9480);
-    EXPECT_EQ(sky.bomb.Top, 10160) << "the hidden shot waits at the ship's top edge";
-    EXPECT_FALSE(sky.bomb.Visible);
-    EXPECT_EQ(sky.ufobomb.Left, 9240);
-    EXPECT_EQ(sky.ufobomb.Top, 2760) << "the bomb waits at the motherships' height";
-    EXPECT_FALSE(sky.ufobomb.Visible);
-    EXPECT_EQ(sky.Label1.Left, 3015);
-    EXPECT_EQ(sky.Label1.Top, 600);
-    EXPECT_FALSE(sky.Label1.Visible);
+    for (const auto& p : places) EXPECT_EQ(p.seen, p.start) << p.name;
     EXPECT_EQ(sky.Label1.Caption, "");
 
     // Fifteen shown copies of the template, and no sixteenth.

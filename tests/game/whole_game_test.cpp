@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <optional>
 #include <sstream>
+#include <tuple>
+#include <type_traits>
+#include <vector>
 
 #include "playfield/runtime/event_loop.h"
 #include "sky_fixture.h"
@@ -15,29 +19,28 @@ namespace {
 using game::Sky;
 using runtime::Single;
 
-// Copies everything the tick reads and writes, so that a scratch sky can try a move ahead of the real one.
+// What the tick and the mouse handlers read and write besides the aliens: the window's geometry, the sprites and
+// shots, and the game state. The test below holds the table to that: a field missing from it shows as a scratch
+// sky that plays differently from the real one.
+constexpr auto k_play = std::tuple{
+    &Sky::Left,     &Sky::Top,      &Sky::Width,   &Sky::Height,     &Sky::ScaleWidth, &Sky::ScaleHeight,
+    &Sky::player,   &Sky::ufo5,     &Sky::ufo6,    &Sky::explosion,  &Sky::bomb,       &Sky::ufobomb,
+    &Sky::hits,     &Sky::crashes,  &Sky::rowturn, &Sky::sweepright, &Sky::dropstep,   &Sky::shipstep,
+    &Sky::substeps, &Sky::bombfalling,
+};
+constexpr int k_aliens = 15;
+
+// Copies the play, so that a scratch sky can try a move ahead of the real one.
 void copy_play(const Sky& from, Sky& to) {
-    to.Left = from.Left;
-    to.Top = from.Top;
-    to.Width = from.Width;
-    to.Height = from.Height;
-    to.ScaleWidth = from.ScaleWidth;
-    to.ScaleHeight = from.ScaleHeight;
-    for (int i = 0; i <= 15; ++i) to.ufo1(i) = const_cast<Sky&>(from).ufo1(i);
-    to.player = from.player;
-    to.ufo5 = from.ufo5;
-    to.ufo6 = from.ufo6;
-    to.explosion = from.explosion;
-    to.bomb = from.bomb;
-    to.ufobomb = from.ufobomb;
-    to.hits = from.hits;
-    to.crashes = from.crashes;
-    to.rowturn = from.rowturn;
-    to.sweepright = from.sweepright;
-    to.dropstep = from.dropstep;
-    to.shipstep = from.shipstep;
-    to.substeps = from.substeps;
-    to.bombfalling = from.bombfalling;
+    std::apply([&](auto... field) { ((to.*field = from.*field), ...); }, k_play);
+    for (int i = 0; i <= k_aliens; ++i) to.ufo1(i) = from.ufo1(i);
+}
+
+// A sky for trying moves on: the aliens loaded as Load loads them, and an end that neither pauses nor sounds.
+void make_scratch(Sky& scratch) {
+    for (int i = 1; i <= k_aliens; ++i) scratch.ufo1.Load(i);
+    scratch.pause = [](runtime::Long) {};
+    scratch.play_sound = [](const char*, std::uint32_t) { return runtime::Long{0}; };
 }
 
 struct Foresight {
@@ -50,11 +53,7 @@ struct Foresight {
 // or a bomb would end the game, and fires only where the shot would hit something.
 class LookaheadPlayer {
 public:
-    explicit LookaheadPlayer(Sky& sky) : sky_(sky) {
-        for (int i = 1; i <= 15; ++i) scratch_.ufo1.Load(i);
-        scratch_.pause = [](runtime::Long) {};
-        scratch_.play_sound = [](const char*, std::uint32_t) { return runtime::Long{0}; };
-    }
+    explicit LookaheadPlayer(Sky& sky) : sky_(sky) { make_scratch(scratch_); }
 
     void play(screen::HeadlessScreen& screen) {
         const Single step = 300;
@@ -146,6 +145,70 @@ struct StandingPlayer {
     }
     Sky& sky_;
 };
+
+// A control's place and whether it shows: what the tick changes of it.
+template <typename Control>
+auto place_of(const Control& control) {
+    return std::tuple{control.Left, control.Top, control.Width, control.Height, control.Visible};
+}
+
+template <typename Field>
+auto seen(const Field& field) {
+    if constexpr (std::is_arithmetic_v<Field>) {
+        return field;
+    } else {
+        return place_of(field);
+    }
+}
+
+// The play as the tick leaves it, with the end's outcome, to compare one sky with another.
+auto snapshot(const Sky& sky) {
+    std::vector<decltype(place_of(sky.ufo1(0)))> aliens;
+    for (int i = 0; i <= k_aliens; ++i) aliens.push_back(place_of(sky.ufo1(i)));
+    return std::tuple_cat(std::apply([&](auto... field) { return std::tuple{seen(sky.*field)...}; }, k_play),
+                          std::tuple{aliens, sky.outcome});
+}
+
+// A scripted event: a ship that wanders over the whole width and fires at every third event. Reports whether the
+// game ended.
+bool play_event(Sky& sky, int event) {
+    const auto x = static_cast<Single>(event * 733 % static_cast<int>(sky.Width));
+    return game_test::quits([&] {
+        sky.Form_MouseMove(0, 0, x, 0);
+        if (event % 3 == 0) sky.Form_MouseDown(1, 0, x, 0);
+        sky.Timer1_Timer();
+    });
+}
+
+// The lookahead is only as good as its copy: from every event of a game, a scratch sky given the real one's play
+// and the same moves must foresee exactly where the real one stands some events later, through hits, sweeps,
+// bombs, crashes and the end. A field missing from the table shows here once it changes what the tick does.
+TEST(WholeGame, ScratchSkyForeseesWhatTheRealOneDoes) {
+    constexpr int k_ahead = 5;
+    // A window of another size and place than the design's, so that its geometry is part of what is copied.
+    game_test::SkyOnScreen game(1366, 768, 0, 20);
+    game.load();
+    Sky scratch;
+    make_scratch(scratch);
+    std::map<int, decltype(snapshot(game.sky))> foreseen;  // by the event after which the real sky should match
+    int event = 0;
+    for (bool ended = false; !ended && event < 2000; ++event) {
+        copy_play(game.sky, scratch);
+        for (int ahead = event; ahead < event + k_ahead; ++ahead) {
+            if (play_event(scratch, ahead)) break;
+        }
+        foreseen.emplace(event + k_ahead - 1, snapshot(scratch));
+
+        ended = play_event(game.sky, event);
+        game.sky.paint();
+        if (const auto expected = foreseen.find(event); expected != foreseen.end()) {
+            ASSERT_EQ(snapshot(game.sky), expected->second) << "after event " << event;
+        }
+    }
+    // The script wins, with a crash on the way.
+    EXPECT_EQ(game.sky.outcome, 1) << "after " << event << " events";
+    EXPECT_GT(game.sky.crashes, 0);
+}
 
 TEST(WholeGame, CarefulMarksmanSavesTheEarth) {
     const GameResult result = play_game(1035, 844, [](Sky& sky) { return LookaheadPlayer(sky); });
