@@ -9,7 +9,7 @@
 
 #include "harness.h"
 #include "playfield/sound/default_sound.h"
-#include "playfield/sound/sound.h"
+#include "playfield/sound/path_mapping.h"
 #include "scene.h"
 #include "tests/sound/signal_analysis.h"
 
