@@ -4,14 +4,15 @@
 // SDL's audio subsystem is started at the first call, not at start-up; the device is opened for each sound and
 // closed when it has ended. The path is a Windows drive path: map_drive_path (path_mapping.h) finds its file on
 // this file system, and read_regular_file (regular_file.h) reads it. SDL's wave loader decodes it (PCM of 8 to
-// 32 bits, float, A-law, mu-law and ADPCM, up to eight channels), and it is converted to the device's format. A file that is missing, empty, not a wave file or
-// otherwise cannot be played gives the built-in default sound instead: a short two-note chime, synthesised in
-// code. With no audio device the call returns false at once, without reading the file.
+// 32 bits, float, A-law, mu-law and ADPCM, up to eight channels), and it is converted to the device's format. A
+// file that is missing, empty, not a wave file or otherwise cannot be played gives the built-in default sound
+// instead: a short two-note chime, synthesised in code. With no audio device the call returns false at once,
+// without reading the file.
 //
 // Limits, so that a damaged or lying file cannot hang the caller or exhaust memory: at most k_max_file_bytes of
 // a file are read, only sounds of 1 to 8 channels at 1,000 to 384,000 Hz are played, and at most k_max_seconds
 // of a sound, or as much as fits in 32 MiB decoded and converted, whichever is shorter; a longer sound is cut
-// there. A synchronous call returns at the latest a second after the sound's length, even when the device
+// there. A call returns at the latest a second after the sound's length, even when the device
 // stalls.
 //
 // The game passes no flags: SND_SYNC, play and return when the sound has ended. Any other flag (asynchronous
