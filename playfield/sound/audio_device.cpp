@@ -96,23 +96,18 @@ bool AudioDevice::open() {
     return true;
 }
 
-bool AudioDevice::play(const Samples& samples, bool wait) {
+bool AudioDevice::play(const Samples& samples) {
     if (device_ == 0) return false;
-    SDL_ClearQueuedAudio(device_);
     const std::size_t bytes = samples.size() * sizeof(std::int16_t);
     if (bytes > SDL_MAX_UINT32 || SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(bytes)) != 0) {
         stop();
         return false;
     }
     SDL_PauseAudioDevice(device_, 0);
-    if (wait) {
-        wait_until_played(frame_count(samples, format_));
-        stop();
-    }
+    wait_until_played(frame_count(samples, format_));
+    stop();
     return true;
 }
-
-bool AudioDevice::playing() const { return device_ != 0 && SDL_GetQueuedAudioSize(device_) > 0; }
 
 void AudioDevice::stop() {
     if (device_ == 0) return;

@@ -1,5 +1,5 @@
 #pragma once
-// The audio device sounds are played on: opened when a sound is to play, closed when a synchronous one ends.
+// The audio device sounds are played on: opened when a sound is to play, closed when it has been played.
 
 #include "audio_format.h"
 
@@ -21,12 +21,9 @@ public:
     // The format the open device plays: what sounds must be converted to.
     AudioFormat format() const { return format_; }
 
-    // Stops what is playing and plays `samples`. With `wait`, returns when they have been played, and closes the
-    // device; otherwise returns at once and the sound plays on. False when the device refused the sound.
-    bool play(const Samples& samples, bool wait);
-
-    // True while a sound started without waiting still has samples to play.
-    bool playing() const;
+    // Plays `samples`, returns when they have been played (or a second past their length, on a device that
+    // stalls), and closes the device. False when the device refused the sound.
+    bool play(const Samples& samples);
 
     // Silences and closes the device. A device that does not close within half a second is left to close on a
     // thread of its own, and is never opened again.

@@ -1,6 +1,6 @@
-// Windows paths on this file system: drive to root, backslashes to separators, names matched without case.
+// Drive paths on this file system: the drive is a folder, names are matched without regard to case.
 
-#include "sound.h"
+#include "path_mapping.h"
 
 #include <algorithm>
 #include <string>
@@ -13,42 +13,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Windows-1252 at 0x80..0x9F; the five unassigned bytes keep their own value, as Windows converts them.
-constexpr char32_t k_cp1252_high_controls[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D,
-    0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A,
-    0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// File names here are UTF-8; the caller's text is in the Windows code page.
-std::string cp1252_to_utf8(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char ch : text) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (byte >= 0x80 && byte < 0xA0) {
-            append_utf8(out, k_cp1252_high_controls[byte - 0x80]);
-        } else {
-            append_utf8(out, byte);
-        }
-    }
-    return out;
-}
-
 bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 char fold_ascii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -91,49 +58,17 @@ std::optional<fs::path> find_entry(const fs::path& directory, const std::string&
 
 }  // namespace
 
-std::optional<fs::path> map_drive_path(std::string_view windows_path, const fs::path& root) {
-    const std::string text = cp1252_to_utf8(windows_path);
-    std::string_view rest = text;
-    if (rest.empty()) return std::nullopt;
-
-    const bool has_drive = rest.size() >= 2 && rest[1] == ':' &&
-                           ((rest[0] >= 'a' && rest[0] <= 'z') || (rest[0] >= 'A' && rest[0] <= 'Z'));
-    if (has_drive) {
-        rest.remove_prefix(2);
-    } else if (rest.size() >= 2 && is_separator(rest[0]) && is_separator(rest[1])) {
-        return std::nullopt;  // \\server\share, \\?\..., \\.\device: nothing of the kind here
+std::optional<fs::path> map_drive_path(std::string_view windows_path, const fs::path& drive_root) {
+    if (windows_path.size() < 3 || !is_ascii_letter(windows_path[0]) || windows_path[1] != ':' ||
+        !is_separator(windows_path[2])) {
+        return std::nullopt;
     }
-    const bool from_root = !rest.empty() && is_separator(rest.front());
-
-    fs::path base;
-    if (from_root) {
-        base = root;
-    } else {
-        std::error_code error;
-        base = fs::current_path(error);
-        if (error) return std::nullopt;
-    }
-
-    // Dots are resolved by name before anything is looked up, so "..\" leaves the directory the path names,
-    // not the one a symbolic link points into.
-    std::vector<std::string> names;
-    for (std::string& component : split_components(rest)) {
-        if (component == ".") continue;
-        if (component == "..") {
-            if (!names.empty()) {
-                names.pop_back();
-            } else if (!from_root) {
-                base = base.parent_path();
-            }
-            continue;
-        }
-        names.push_back(std::move(component));
-    }
-
     std::error_code error;
-    if (!fs::is_directory(base, error)) return std::nullopt;
-    fs::path found = base;
-    for (const std::string& name : names) {
+    if (!fs::is_directory(drive_root, error)) return std::nullopt;
+
+    fs::path found = drive_root;
+    for (const std::string& name : split_components(windows_path.substr(3))) {
+        if (name == "." || name == "..") return std::nullopt;
         std::optional<fs::path> entry = find_entry(found, name);
         if (!entry) return std::nullopt;
         found = std::move(*entry);

@@ -4,58 +4,33 @@
 
 #include "audio_device.h"
 #include "default_sound.h"
+#include "path_mapping.h"
 #include "wave_file.h"
-
-#include <mutex>
 
 namespace sound {
 
 namespace {
 
-constexpr std::uint32_t k_supported_flags = SND_ASYNC | SND_NODEFAULT | SND_NOSTOP;
-
-std::optional<std::filesystem::path> sound_file(const char* path) {
-#ifdef _WIN32
-    return std::filesystem::path(path);
-#else
-    return map_drive_path(path);
-#endif
-}
-
-// One device for the process, as the system has; calls from several threads take turns.
-std::mutex turn;
+// One device for the process, as the system has. The game plays its one sound from the event loop's thread.
 AudioDevice device;
 
 }  // namespace
 
-bool audio_left_behind() {
-    const std::lock_guard lock(turn);
-    return device.left_behind();
-}
+bool audio_left_behind() { return device.left_behind(); }
 
-std::int32_t sndPlaySoundA(const char* path, std::uint32_t flags) {
-    const std::lock_guard lock(turn);
-
-    if ((flags & ~k_supported_flags) != 0) return 0;
-    if (path == nullptr) {
-        device.stop();
-        return 1;
-    }
-    if ((flags & SND_NOSTOP) != 0 && device.playing()) return 0;
+std::int32_t play_sound_on_drive(const char* path, std::uint32_t flags, const std::filesystem::path& drive_root) {
+    if (flags != SND_SYNC) return 0;
+    if (path == nullptr) return 1;
     if (!device.open()) return 0;
 
     std::optional<Samples> samples;
-    if (const std::optional<std::filesystem::path> file = sound_file(path)) {
+    if (const std::optional<std::filesystem::path> file = map_drive_path(path, drive_root)) {
         samples = read_wave_file(*file, device.format(), {k_max_file_bytes, k_max_seconds});
     }
-    if (!samples) {
-        if ((flags & SND_NODEFAULT) != 0) {
-            device.stop();
-            return 0;
-        }
-        samples = default_sound(device.format());
-    }
-    return device.play(*samples, (flags & SND_ASYNC) == 0) ? 1 : 0;
+    if (!samples) samples = default_sound(device.format());
+    return device.play(*samples) ? 1 : 0;
 }
+
+std::int32_t sndPlaySoundA(const char* path, std::uint32_t flags) { return play_sound_on_drive(path, flags, "/"); }
 
 }  // namespace sound

@@ -1,20 +1,17 @@
-// Wave files: read a bounded prefix without blocking, judge its header, let SDL decode no more than the limits
+// Wave files: read a bounded prefix (regular_file.h), judge its header, let SDL decode no more than the limits
 // keep, convert it in slices of time.
 
 #include "wave_file.h"
 
+#include "regular_file.h"
+
 #include <SDL.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <span>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace sound {
 
@@ -28,44 +25,6 @@ constexpr double k_slice_seconds = 0.05;
 // SDL 2.26's resampler holds back 512 frames at the lower of the two rates until more input pushes them out, and
 // a flush does not release all of them. Twice that of silence after the sound does; it is cut off again after.
 double resampler_tail_seconds(int from_rate, int to_rate) { return 2 * 512.0 / std::min(from_rate, to_rate); }
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-// The file is read into memory by us, up to the limit, so SDL sees a source no larger than that: a header that
-// claims gigabytes of data gets what the prefix holds. It is opened without blocking, so a named pipe or a device
-// put where the file was never holds up the open, and it is judged by what was opened, not by the name.
-std::optional<std::vector<std::uint8_t>> read_prefix(const fs::path& file, std::uintmax_t max_bytes) {
-    const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0) return std::nullopt;
-    struct stat status {};
-    if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0) return std::nullopt;
-
-    // The size is a hint: a file that grows or shrinks while it is read gives what was there.
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(
-        std::min({static_cast<std::uintmax_t>(status.st_size), max_bytes, std::uintmax_t{SDL_MAX_SINT32}})));
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
-    if (bytes.empty()) return std::nullopt;
-    return bytes;
-}
 
 // What a wave file's header says, read by us before SDL is given any of it.
 struct WaveHeader {
@@ -302,7 +261,7 @@ std::optional<Samples> decode_wave(std::vector<std::uint8_t> bytes, AudioFormat 
 }
 
 std::optional<Samples> read_wave_file(const fs::path& file, AudioFormat format, const WaveLimits& limits) {
-    std::optional<std::vector<std::uint8_t>> bytes = read_prefix(file, limits.max_file_bytes);
+    std::optional<std::vector<std::uint8_t>> bytes = read_regular_file(file, limits.max_file_bytes);
     if (!bytes) return std::nullopt;
     return decode_wave(std::move(*bytes), format, limits);
 }

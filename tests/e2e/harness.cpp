@@ -120,6 +120,11 @@ fs::path game_binary() {
 
 fs::path fault_binary() { return KORVANE_FAULT_BINARY; }
 
+fs::path drive_folder_binary() {
+    if (const char* path = std::getenv("KORVANE_DRIVE_FOLDER_BINARY"); path && *path) return path;
+    return KORVANE_DRIVE_FOLDER_BINARY;
+}
+
 // --- TempDir ---
 
 TempDir::TempDir() {

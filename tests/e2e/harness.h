@@ -12,7 +12,9 @@
 //                                                 // after the other
 //   e2e::Game& game = session.start_game();       // app/korvane with DISPLAY, SDL's disk audio into the folder
 //                                                 // (audio.raw), KORVANE_NO_MESSAGE_BOX=1; start_game(adjust,
-//                                                 // e2e::fault_binary()) runs the build whose tick fails
+//                                                 // e2e::fault_binary()) runs the build whose tick fails,
+//                                                 // start_game(adjust, e2e::drive_folder_binary()) the one
+//                                                 // whose sounds' drive is a folder of the test's
 //   const Window window = session.wait_for_window("Korvane");  // mapped and named so; throws at the deadline;
 //                                                 // wait_for_window("Korvane", 10s, window): another one
 //   session.wait_for_focus(window);              // before sending keys: the keyboard goes to the window
@@ -62,8 +64,11 @@ bool wait_until(const std::function<bool()>& condition, Clock::duration timeout,
 
 // The game binary of this build; KORVANE_BINARY overrides it.
 std::filesystem::path game_binary();
-// The test build of the game whose tick raises a runtime error after a few events (fault/subscript_fault.h).
+// The test build of the game whose tick raises a runtime error after a few events (fault/subscript_fault.cpp).
 std::filesystem::path fault_binary();
+// The test build of the game whose sounds' drive is the folder that KORVANE_TEST_DRIVE names
+// (drive/drive_folder_game.cpp); KORVANE_DRIVE_FOLDER_BINARY overrides it.
+std::filesystem::path drive_folder_binary();
 
 class TempDir {
 public:

@@ -4,12 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
+#include "capture.h"
 #include "harness.h"
-#include "playfield/sound/default_sound.h"
-#include "playfield/sound/sound.h"
+#include "playfield/sound/path_mapping.h"
 #include "scene.h"
 #include "tests/sound/signal_analysis.h"
 
@@ -17,17 +14,6 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-// What SDL's disk driver wrote: the device's 16-bit samples as they were played.
-sound::Samples read_capture(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    sound::Samples samples(bytes.size() / 2);
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                               static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
-    return samples;
-}
 
 TEST(LostGame, EndsByItselfWithTheFailureMessageAndTheChime) {
     if (const auto wave = sound::map_drive_path("c:\\asound\\haga.wav"))
@@ -68,18 +54,11 @@ TEST(LostGame, EndsByItselfWithTheFailureMessageAndTheChime) {
     EXPECT_EQ(game.stderr_text(), "");
 
     // The wave file is missing, so the default chime plays: every sample of it, and nothing else that is heard.
-    const sound::AudioFormat format = sound::k_preferred_format;
-    const sound::Samples capture = read_capture(session.dir() / "audio.raw");
-    const sound::Samples chime = sound::default_sound(format);
-    const auto at = sound_test::find_samples(capture, chime, format);
-    ASSERT_TRUE(at.has_value()) << "the chime is not in the " << sound::frame_count(capture, format)
-                                << " frames played";
-    const auto heard = sound_test::sound_span(capture, format);
-    const auto chime_heard = sound_test::sound_span(chime, format);
-    ASSERT_TRUE(heard && chime_heard);
-    EXPECT_EQ(heard->first, *at + chime_heard->first);
-    EXPECT_EQ(heard->frames, chime_heard->frames) << "something besides the chime was heard";
-    EXPECT_NEAR(static_cast<double>(heard->frames) / format.frequency, 0.8, 0.01);
+    const sound::Samples capture = e2e::read_capture(audio);
+    EXPECT_EQ(e2e::only_chime_mismatch(capture), "");
+    const auto heard = sound_test::sound_span(capture, sound::k_preferred_format);
+    ASSERT_TRUE(heard);
+    EXPECT_NEAR(static_cast<double>(heard->frames) / sound::k_preferred_format.frequency, 0.8, 0.01);
 }
 
 }  // namespace

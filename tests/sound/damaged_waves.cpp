@@ -2,9 +2,6 @@
 
 #include "wave_builder.h"
 
-#include <stdexcept>
-
-#include <sys/stat.h>
 
 namespace sound_test {
 
@@ -114,18 +111,6 @@ std::vector<DamagedWave> damaged_waves() {
         cases.push_back({"UnknownEncoding", file_of(wave_bytes(header, tone())), Heard::Default});
     }
     cases.push_back({"Directory", [](const fs::path& file) { fs::create_directory(file); }, Heard::Default});
-    // Opening a named pipe for reading waits for a writer that never comes.
-    cases.push_back({"NamedPipe",
-                     [](const fs::path& file) {
-                         if (::mkfifo(file.c_str(), 0600) != 0) throw std::runtime_error("mkfifo");
-                     },
-                     Heard::Default});
-    cases.push_back({"WithoutReadPermission",
-                     [honest](const fs::path& file) {
-                         write_file(file, honest);
-                         fs::permissions(file, fs::perms::none);
-                     },
-                     Heard::Default, 0, true});
     return cases;
 }
 

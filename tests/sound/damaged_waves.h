@@ -26,7 +26,11 @@ struct DamagedWave {
     bool needs_unprivileged = false;  // to be read by a user who is not root, who reads any file
 };
 
+// Files of every platform.
 std::vector<DamagedWave> damaged_waves();
+
+// A named pipe and a file without read permission (unreadable_files.cpp): POSIX only.
+std::vector<DamagedWave> unreadable_files();
 
 inline void PrintTo(const DamagedWave& damaged, std::ostream* out) { *out << damaged.name; }
 

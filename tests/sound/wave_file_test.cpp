@@ -2,15 +2,12 @@
 
 #include "damaged_waves.h"
 #include "signal_analysis.h"
-#include "unprivileged.h"
 #include "wave_builder.h"
 
 #include "playfield/sound/sound.h"
 #include "playfield/sound/wave_file.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 namespace sound_test {
 namespace {
@@ -112,14 +109,6 @@ TEST_P(DamagedWaveFiles, GiveTheirOwnSoundOrNone) {
     const std::filesystem::path file = dir.path() / "damaged.wav";
     damaged.make(file);
 
-    if (damaged.needs_unprivileged) {
-        ASSERT_EQ(damaged.heard, Heard::Default);
-        lend_to_unprivileged(dir.path());
-        const int decoded =
-            exit_status_unprivileged([&] { return read_wave_file(file, k_preferred_format, k_limits) ? 1 : 0; });
-        EXPECT_EQ(decoded, 0) << "a reader who may not read the file decoded it";
-        return;
-    }
     const std::optional<Samples> samples = read_wave_file(file, k_preferred_format, k_limits);
     if (damaged.heard == Heard::Default) {
         EXPECT_FALSE(samples) << "decoded " << (samples ? samples->size() : 0) << " samples";

@@ -3,7 +3,7 @@
 // fails there (the child aborts on std::bad_alloc) rather than as a machine that swaps. Not built with the
 // sanitizers, whose shadow memory alone is larger than any such limit.
 
-#include "wave_builder.h"
+#include "tests/sound/wave_builder.h"
 
 #include "playfield/sound/sound.h"
 #include "playfield/sound/wave_file.h"

@@ -2,10 +2,11 @@
 // Every case runs in a child process of its own (see child_player.h).
 
 #include "child_player.h"
-#include "damaged_waves.h"
-#include "signal_analysis.h"
 #include "unprivileged.h"
-#include "wave_builder.h"
+
+#include "tests/sound/damaged_waves.h"
+#include "tests/sound/signal_analysis.h"
+#include "tests/sound/wave_builder.h"
 
 #include "playfield/sound/default_sound.h"
 #include "playfield/sound/sound.h"
@@ -135,23 +136,21 @@ TEST(Playback, NoAudioDeviceIsSilentOnStandardError) {
     EXPECT_EQ(run.standard_error, "");
 }
 
-TEST(Playback, NoDefaultFlagPlaysNothingForAMissingFile) {
-    TempDir dir;
-    const PlayRun run =
-        play_in_child(dir.path(), {{windows_path(dir.path() / "missing.wav"), sound::SND_NODEFAULT}});
-    expect_ended_normally(run, 1);
-    EXPECT_EQ(run.results, std::vector<std::int32_t>{0});
-    EXPECT_EQ(sound_span(run.capture, k_preferred_format), std::nullopt);
-}
-
-TEST(Playback, UnsupportedFlagsPlayNothing) {
+TEST(Playback, FlagsAndNullPathsPlayNothing) {
+    // Asynchronous play, memory images, looping and not stopping a sound are not supported: they return false.
+    // A null path names no sound, and nothing plays then, so it has stopped what played: true, as on Windows.
     TempDir dir;
     const fs::path file = write_stereo_wave(dir.path() / "tone.wav", stereo_tone(0.1, 440));
-    constexpr std::uint32_t k_memory = 0x0004, k_loop = 0x0008;
-    const PlayRun run = play_in_child(dir.path(), {{windows_path(file), k_memory},
-                                                   {windows_path(file), sound::SND_ASYNC | k_loop}});
-    expect_ended_normally(run, 2);
-    EXPECT_EQ(run.results, (std::vector<std::int32_t>{0, 0}));
+    constexpr std::uint32_t k_async = 0x0001, k_no_default = 0x0002, k_memory = 0x0004, k_loop = 0x0008,
+                            k_no_stop = 0x0010;
+    const PlayRun run = play_in_child(dir.path(), {{windows_path(file), k_async},
+                                                   {windows_path(file), k_no_default},
+                                                   {windows_path(file), k_memory},
+                                                   {windows_path(file), k_async | k_loop},
+                                                   {windows_path(file), k_no_stop},
+                                                   {std::nullopt, 0}});
+    expect_ended_normally(run, 6);
+    EXPECT_EQ(run.results, (std::vector<std::int32_t>{0, 0, 0, 0, 0, 1}));
     EXPECT_FALSE(run.captured) << "the audio device was opened";
 }
 
@@ -168,14 +167,6 @@ TEST(Playback, StalledDeviceDoesNotHoldTheCallerPastTheSoundsLength) {
     EXPECT_EQ(run.results, std::vector<std::int32_t>{1});
 }
 
-// The asynchronous cases play in real time, so that the long sound is surely still playing at the next call.
-ChildAudio real_time(bool exit_normally = false) {
-    ChildAudio audio;
-    audio.disk_delay_ms = std::nullopt;
-    audio.exit_normally = exit_normally;
-    return audio;
-}
-
 TEST(Playback, DeviceThatTakesNoMoreSamplesIsLeftBehindAndTheCallReturns) {
     // The driver writes into a named pipe that is held open and never read: once the pipe is full, SDL's audio
     // thread waits in its write for ever, and closing the device would wait for that thread. The call gives up
@@ -187,72 +178,15 @@ TEST(Playback, DeviceThatTakesNoMoreSamplesIsLeftBehindAndTheCallReturns) {
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(reader, 0);
-    ChildAudio stalled = real_time(true);
+    ChildAudio stalled;
+    stalled.disk_delay_ms = std::nullopt;  // in real time, as a sound server takes samples
+    stalled.exit_normally = true;
     stalled.device_file = pipe;
     stalled.watchdog_seconds = 8;
     const PlayRun run = play_in_child(dir.path(), {{windows_path(file), 0}, {windows_path(file), 0}}, stalled);
     ::close(reader);
     expect_ended_normally(run, 2);
     EXPECT_EQ(run.results, (std::vector<std::int32_t>{1, 0}));
-}
-
-TEST(Playback, AsyncSoundReturnsAtOnceAndIsCutShortByTheNextSound) {
-    TempDir dir;
-    const Samples long_tone = stereo_tone(3.0, 440);
-    const Samples short_tone = stereo_tone(0.1, 1000);
-    const fs::path long_file = write_stereo_wave(dir.path() / "long.wav", long_tone);
-    const fs::path short_file = write_stereo_wave(dir.path() / "short.wav", short_tone);
-
-    const PlayRun run = play_in_child(
-        dir.path(), {{windows_path(long_file), sound::SND_ASYNC}, {windows_path(short_file), sound::SND_SYNC}},
-        real_time());
-    expect_ended_normally(run, 2);
-    EXPECT_EQ(run.results, (std::vector<std::int32_t>{1, 1}));
-    EXPECT_LT(run.captured_bytes[0], long_tone.size() * sizeof(std::int16_t) / 2) << "the first call waited";
-
-    const std::optional<std::size_t> short_at = find_samples(run.capture, short_tone, k_preferred_format);
-    ASSERT_TRUE(short_at) << "the second sound was not played";
-    // Of the first sound, at most what played before the second call can have been heard (perhaps nothing).
-    const std::optional<Span> span = sound_span(run.capture, k_preferred_format);
-    ASSERT_TRUE(span);
-    const std::size_t first_sound_frames = span->first < *short_at ? *short_at - span->first : 0;
-    EXPECT_LT(first_sound_frames, long_tone.size() / 2) << "the first sound played to its end";
-    const Samples heard_after(run.capture.begin() + static_cast<std::ptrdiff_t>((*short_at + short_tone.size() / 2) * 2),
-                              run.capture.end());
-    EXPECT_EQ(sound_span(heard_after, k_preferred_format), std::nullopt) << "the first sound played on";
-}
-
-TEST(Playback, NoStopLeavesAPlayingSoundAloneAndExitEndsIt) {
-    TempDir dir;
-    const Samples long_tone = stereo_tone(3.0, 440);
-    const Samples short_tone = stereo_tone(0.1, 1000);
-    const fs::path long_file = write_stereo_wave(dir.path() / "long.wav", long_tone);
-    const fs::path short_file = write_stereo_wave(dir.path() / "short.wav", short_tone);
-
-    const ChildAudio audio = real_time(true);
-    const PlayRun run = play_in_child(
-        dir.path(), {{windows_path(long_file), sound::SND_ASYNC}, {windows_path(short_file), sound::SND_NOSTOP}},
-        audio);
-    expect_ended_normally(run, 2);
-    EXPECT_EQ(run.results, (std::vector<std::int32_t>{1, 0}));
-    EXPECT_FALSE(find_samples(run.capture, short_tone, k_preferred_format)) << "the second sound was played";
-    const std::optional<Span> span = sound_span(run.capture, k_preferred_format);
-    EXPECT_TRUE(!span || span->frames < long_tone.size() / 2) << "exit waited for the sound";
-}
-
-TEST(Playback, NullPathStopsThePlayingSound) {
-    TempDir dir;
-    const fs::path long_file = write_stereo_wave(dir.path() / "long.wav", stereo_tone(3.0, 440));
-    const fs::path short_file = write_stereo_wave(dir.path() / "short.wav", stereo_tone(0.1, 1000));
-
-    // The last call asks whether anything still plays: with SND_NOSTOP it would refuse while the first sound did.
-    const PlayRun run = play_in_child(dir.path(),
-                                      {{windows_path(long_file), sound::SND_ASYNC},
-                                       {std::nullopt, 0},
-                                       {windows_path(short_file), sound::SND_ASYNC | sound::SND_NOSTOP}},
-                                      real_time(true));
-    expect_ended_normally(run, 3);
-    EXPECT_EQ(run.results, (std::vector<std::int32_t>{1, 1, 1}));
 }
 
 class DamagedWavePlayback : public testing::TestWithParam<DamagedWave> {};
@@ -290,7 +224,13 @@ TEST_P(DamagedWavePlayback, PlaysItsOwnSoundOrTheDefaultAndReturns) {
     EXPECT_GT(tone_share(heard, k_preferred_format, k_damaged_tone_hz), 0.8);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DamagedWavePlayback, testing::ValuesIn(damaged_waves()),
+std::vector<DamagedWave> every_damaged_file() {
+    std::vector<DamagedWave> cases = damaged_waves();
+    for (DamagedWave& unreadable : unreadable_files()) cases.push_back(std::move(unreadable));
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DamagedWavePlayback, testing::ValuesIn(every_damaged_file()),
                          [](const testing::TestParamInfo<DamagedWave>& info) { return info.param.name; });
 
 }  // namespace

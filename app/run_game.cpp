@@ -1,0 +1,71 @@
+// The real screen, the real fonts and the game, and the one way out of the process.
+//
+// Reports go to standard error by stdio: no C++ stream is made, so the C++ library never builds its locale.
+
+#include "run_game.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <new>
+#include <string>
+
+#include "playfield/pictures/pictures.h"
+#include "playfield/runtime/event_loop.h"
+#include "playfield/screen/sdl/sdl_screen.h"
+#include "playfield/sound/sound.h"
+#include "playfield/text/ttf_typeface.h"
+
+namespace app {
+
+namespace {
+
+[[noreturn]] void end(int status) {
+    // Our own streams only: a sound device's file, which a stuck audio thread is writing, stays locked for ever.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    // A sound device that would not close holds SDL's audio thread: exit's destructors and SDL_Quit would wait
+    // for it for ever.
+    if (sound::audio_left_behind()) std::_Exit(status);
+    std::exit(status);
+}
+
+int play(const SkyMaker& make_sky) {
+    std::string error;
+    auto screen = screen::open_sdl_screen({playfield::SkyForm::k_caption, &playfield::pointer_image_32()}, error);
+    if (!screen) {
+        std::fprintf(stderr, "korvane: %s\n", error.c_str());
+        return 1;
+    }
+    text::TtfTypeface typeface;
+    const std::unique_ptr<game::Sky> sky = make_sky();
+    const int status = runtime::run(*sky, *screen, typeface);
+    if (sound::audio_left_behind()) end(status);  // before the screen's SDL_Quit
+    return status;
+}
+
+}  // namespace
+
+void run_game(const SkyMaker& make_sky) {
+    // Out of memory where no handler of ours can catch it (a destructor, a noexcept function) still ends with one
+    // line rather than the C++ library's abort.
+    std::set_terminate([] {
+        try {
+            if (const std::exception_ptr thrown = std::current_exception()) std::rethrow_exception(thrown);
+        } catch (const std::bad_alloc&) {
+            std::fprintf(stderr, "%s\n", runtime::k_out_of_memory_report);
+            std::fflush(stderr);
+            std::_Exit(1);
+        } catch (...) {
+        }
+        std::abort();
+    });
+    try {
+        end(play(make_sky));
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "%s\n", runtime::k_out_of_memory_report);
+        end(1);
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,83 @@
+// The lost game's wave file, read from the drive: the test build whose sounds' drive is a folder of the test's
+// own plays the haga.wav it finds there, whatever the case of its names, and a damaged one gives the chime; the
+// game ends with status 0 either way.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "capture.h"
+#include "harness.h"
+#include "playfield/sound/audio_format.h"
+#include "tests/sound/damaged_waves.h"
+#include "tests/sound/signal_analysis.h"
+#include "tests/sound/wave_builder.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// A lost game (the ship left standing in the aliens' way) of the drive-folder build, with `make_haga` making the
+// drive's ASound\Haga.WAV, which the game names c:\asound\haga.wav. Returns its status; what it played is in the
+// session's audio.raw.
+std::optional<e2e::ExitStatus> play_lost_game(e2e::Session& session,
+                                              const std::function<void(const fs::path&)>& make_haga) {
+    const fs::path drive = session.dir() / "drive";
+    fs::create_directories(drive / "ASound");
+    make_haga(drive / "ASound" / "Haga.WAV");
+    session.move_pointer(640, session.size().height - 4);
+    e2e::Game& game = session.start_game(
+        [&](e2e::Environment& environment) { environment.set("KORVANE_TEST_DRIVE", drive.string()); },
+        e2e::drive_folder_binary());
+    session.wait_for_window("Korvane");
+    return game.wait_for_exit(60s);
+}
+
+TEST(LostGameSound, WaveFileOnTheDriveIsPlayed) {
+    e2e::Session session;
+    constexpr double k_seconds = 0.3, k_hz = 440;
+    const auto status = play_lost_game(session, [&](const fs::path& file) {
+        sound_test::write_file(file, sound_test::sine_wave(sound_test::wave_format(22050), k_seconds, k_hz));
+    });
+    ASSERT_TRUE(status.has_value()) << "the game did not end";
+    EXPECT_TRUE(status->exited && status->code == 0) << status->describe();
+    EXPECT_EQ(session.game().stderr_text(), "");
+
+    const sound::AudioFormat format = sound::k_preferred_format;
+    const sound::Samples capture = e2e::read_capture(session.dir() / "audio.raw");
+    const auto heard = sound_test::sound_span(capture, format);
+    ASSERT_TRUE(heard) << "nothing was heard";
+    EXPECT_NEAR(static_cast<double>(heard->frames) / format.frequency, k_seconds, k_seconds * 0.05)
+        << "the chime (0.8 s) or something else was heard";
+    const sound::Samples tone(capture.begin() + static_cast<std::ptrdiff_t>(heard->first * 2),
+                              capture.begin() + static_cast<std::ptrdiff_t>((heard->first + heard->frames) * 2));
+    EXPECT_GT(sound_test::tone_share(tone, format, k_hz), 0.8);
+}
+
+class LostGameDamagedSound : public testing::TestWithParam<sound_test::DamagedWave> {};
+
+TEST_P(LostGameDamagedSound, EndsWithTheChime) {
+    e2e::Session session;
+    const auto status = play_lost_game(session, GetParam().make);
+    ASSERT_TRUE(status.has_value()) << "the game did not end";
+    EXPECT_TRUE(status->exited && status->code == 0) << status->describe();
+    EXPECT_EQ(session.game().stderr_text(), "");
+    EXPECT_EQ(e2e::only_chime_mismatch(e2e::read_capture(session.dir() / "audio.raw")), "");
+}
+
+// Those that crashed the game, took a gigabyte, and overflowed SDL's resampler, and one cut short in its header.
+std::vector<sound_test::DamagedWave> game_breaking_waves() {
+    std::vector<sound_test::DamagedWave> chosen;
+    for (sound_test::DamagedWave& damaged : sound_test::damaged_waves()) {
+        for (const char* name : {"OneHertzEightChannels", "OneHertzTwoChannels", "FourPointTwoMegahertz", "HeaderCutShort"}) {
+            if (damaged.name == name) chosen.push_back(damaged);
+        }
+    }
+    return chosen;
+}
+
+INSTANTIATE_TEST_SUITE_P(Damaged, LostGameDamagedSound, testing::ValuesIn(game_breaking_waves()),
+                         [](const testing::TestParamInfo<sound_test::DamagedWave>& info) { return info.param.name; });
+
+}  // namespace
