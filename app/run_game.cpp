@@ -39,6 +39,8 @@ int play(const SkyMaker& make_sky) {
     }
     text::TtfTypeface typeface;
     const std::unique_ptr<game::Sky> sky = make_sky();
+    // The real sound, unless the maker gave the sky a sound of its own.
+    if (!sky->play_sound) sky->play_sound = sound::sndPlaySoundA;
     const int status = runtime::run(*sky, *screen, typeface);
     if (sound::audio_left_behind()) end(status);  // before the screen's SDL_Quit
     return status;

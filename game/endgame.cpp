@@ -45,7 +45,7 @@ void Sky::endgame() {
 
     // No event is handled during the pause or the sound: the window stays as it is until the program ends.
     pause(k_pause_passes);
-    play_sound(saved ? k_saved_sound : k_failed_sound, 0);
+    if (play_sound) play_sound(saved ? k_saved_sound : k_failed_sound, 0);
     runtime::quit();
 }
 

@@ -17,8 +17,6 @@ using runtime::Single;
 
 class Sky : public playfield::SkyForm {
 public:
-    Sky();
-
     // The game state: 16-bit, all 0 until Load runs.
     Integer hits = 0;
     Integer crashes = 0;
@@ -58,7 +56,8 @@ public:
     void bomb_rule();
 
     // What endgame uses of the world outside, replaceable so that a test can watch the end happen in order.
-    // The pause counts passes of a busy loop; the sound plays a wave file synchronously.
+    // The pause counts passes of a busy loop; the sound plays a wave file synchronously, and is given by the
+    // program's assembly (the real one is the system's sndPlaySoundA stand-in): none is silence.
     std::function<void(Long passes)> pause = count_passes;
     std::function<Long(const char* path, std::uint32_t flags)> play_sound;
 

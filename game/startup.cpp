@@ -2,14 +2,10 @@
 
 #include "sky.h"
 
-#include "playfield/sound/sound.h"
-
 namespace game {
 
 using runtime::CInt;
 using runtime::CLng;
-
-Sky::Sky() : play_sound(sound::sndPlaySoundA) {}
 
 void Sky::Form_Load() {
     hits = 0;
