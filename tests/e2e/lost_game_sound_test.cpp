@@ -78,6 +78,6 @@ std::vector<sound_test::DamagedWave> game_breaking_waves() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Damaged, LostGameDamagedSound, testing::ValuesIn(game_breaking_waves()),
-                         [](const testing::TestParamInfo<sound_test::DamagedWave>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<sound_test::DamagedWave>& tested) { return tested.param.name; });
 
 }  // namespace

@@ -153,8 +153,9 @@ Bytes extensible_sine_wave(const WaveHeader& header, double seconds, double hz) 
     put16(extensible.extension, header.bits);  // valid bits
     put32(extensible.extension, 0);            // no speaker positions
     put16(extensible.extension, header.format_tag);
-    for (const std::uint8_t byte : {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71})
-        extensible.extension.push_back(byte);
+    // The rest of the format's GUID: the same for every encoding.
+    constexpr std::uint8_t k_guid_tail[] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+    extensible.extension.insert(extensible.extension.end(), std::begin(k_guid_tail), std::end(k_guid_tail));
     return wave_bytes(extensible, sine_data(header, seconds, hz));
 }
 

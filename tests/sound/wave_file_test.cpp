@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SourceFormat{"MuLaw8000Mono", wave_format(8000, 1, 8, 7)},
                     SourceFormat{"Pcm16Bit22050SixChannels", wave_format(22050, 6)},
                     SourceFormat{"Pcm32Bit384000HzEightChannelsHighest", wave_format(384000, 8, 32)}),
-    [](const testing::TestParamInfo<SourceFormat>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<SourceFormat>& tested) { return tested.param.name; });
 
 TEST(WaveFile, SoundLongerThanTheLimitIsCut) {
     TempDir dir;
@@ -124,7 +124,7 @@ TEST_P(DamagedWaveFiles, GiveTheirOwnSoundOrNone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DamagedWaveFiles, testing::ValuesIn(damaged_waves()),
-                         [](const testing::TestParamInfo<DamagedWave>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<DamagedWave>& tested) { return tested.param.name; });
 
 }  // namespace
 }  // namespace sound_test

@@ -231,7 +231,7 @@ std::vector<DamagedWave> every_damaged_file() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DamagedWavePlayback, testing::ValuesIn(every_damaged_file()),
-                         [](const testing::TestParamInfo<DamagedWave>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<DamagedWave>& tested) { return tested.param.name; });
 
 }  // namespace
 }  // namespace sound_test

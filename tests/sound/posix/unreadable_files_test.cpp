@@ -36,7 +36,7 @@ TEST_P(UnreadableFiles, AreReadAsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, UnreadableFiles, testing::ValuesIn(unreadable_files()),
-                         [](const testing::TestParamInfo<DamagedWave>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<DamagedWave>& tested) { return tested.param.name; });
 
 }  // namespace
 }  // namespace sound_test

@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Two frames at 1 Hz: 2048 seconds of resampler tail took a gigabyte.
         MemoryCase{"TwoChannelsAtOneHertz", [] { return sine_wave(wave_format(1, 2), 2, 0.25); }, k_device,
                    false}),
-    [](const testing::TestParamInfo<MemoryCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<MemoryCase>& tested) { return std::string(tested.param.name); });
 
 }  // namespace
 }  // namespace sound_test
