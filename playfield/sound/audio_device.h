@@ -21,9 +21,10 @@ public:
     // The format the open device plays: what sounds must be converted to.
     AudioFormat format() const { return format_; }
 
-    // Plays `samples`, returns when they have been played (or a second past their length, on a device that
-    // stalls), and closes the device. False when the device refused the sound.
-    bool play(const Samples& samples);
+    // Plays the sound, returns when it has been played (or a second past its length, on a device that stalls),
+    // and closes the device. The sound is taken a piece at a time as the device plays it, so that SDL's queue
+    // holds no more than a few pieces. False when the device refused the sound.
+    bool play(SampleSource& sound);
 
     // Silences and closes the device. A device that does not close within half a second is left to close on a
     // thread of its own, and is never opened again.
@@ -34,7 +35,8 @@ public:
     bool left_behind() const { return left_behind_; }
 
 private:
-    void wait_until_played(std::size_t frames) const;
+    bool queue_while_playing(SampleSource& sound, std::uint64_t deadline_ms) const;
+    void wait_until_played(std::uint64_t deadline_ms) const;
 
     bool subsystem_started_ = false;
     bool left_behind_ = false;

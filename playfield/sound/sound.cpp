@@ -27,8 +27,12 @@ std::int32_t play_sound_on_drive(const char* path, std::uint32_t flags, const st
     if (const std::optional<std::filesystem::path> file = map_drive_path(path, drive_root)) {
         samples = read_wave_file(*file, device.format(), {k_max_file_bytes, k_max_seconds});
     }
-    if (!samples) samples = default_sound(device.format());
-    return device.play(*samples) ? 1 : 0;
+    if (samples) {
+        SamplesSource source(*samples, device.format());
+        return device.play(source) ? 1 : 0;
+    }
+    Chime chime(device.format());
+    return device.play(chime) ? 1 : 0;
 }
 
 std::int32_t sndPlaySoundA(const char* path, std::uint32_t flags) { return play_sound_on_drive(path, flags, "/"); }
