@@ -1,5 +1,6 @@
 #include "release_memory.h"
 
+#include <cstdlib>  // names the C library, so that __GLIBC__ is known below
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
