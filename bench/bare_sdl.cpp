@@ -46,12 +46,15 @@ public:
     void fire(int x, std::vector<SDL_Rect>& dirty) { repaint(shot_, x, SDL_MapRGB(surface_->format, 0, 255, 0), dirty); }
 
 private:
+    // Pushed rectangles must lie on the window: at the screen's edges half of the ship lies beyond it.
     void repaint(SDL_Rect& rect, int x, std::uint32_t colour, std::vector<SDL_Rect>& dirty) {
+        const SDL_Rect window{0, 0, surface_->w, surface_->h};
+        SDL_Rect shown;
         fill(surface_, rect, SDL_MapRGB(surface_->format, 0, 0, 0));
-        dirty.push_back(rect);
+        if (SDL_IntersectRect(&rect, &window, &shown)) dirty.push_back(shown);
         rect.x = x;
         fill(surface_, rect, colour);
-        dirty.push_back(rect);
+        if (SDL_IntersectRect(&rect, &window, &shown)) dirty.push_back(shown);
     }
 
     SDL_Surface* surface_;
