@@ -25,7 +25,7 @@ namespace {
 using platform::QuietStandardError;
 
 constexpr int k_buffer_frames = 1024;  // about 23 ms at 44100 Hz: short enough that a sound starts at once
-constexpr std::size_t k_piece_frames = 2048;  // what is made and queued at a time: 46 ms at 44100 Hz
+constexpr std::size_t k_piece_frames = 2048;  // what is made and copied into the queue at a time
 constexpr Uint32 k_poll_ms = 10;
 // A device that plays slower than its clock, or stalls, is given this long past the sound's length; after it
 // the call returns anyway, so a broken device cannot hang the caller.
@@ -101,34 +101,22 @@ bool AudioDevice::play(SampleSource& sound) {
     if (device_ == 0) return false;
     const Uint64 length_ms = static_cast<Uint64>(sound.frames()) * 1000 / static_cast<Uint64>(format_.frequency);
     const Uint64 deadline = SDL_GetTicks64() + length_ms + k_grace_ms;
-    const bool queued = queue_while_playing(sound, deadline);
-    if (queued) wait_until_played(deadline);
+    const bool queued = queue(sound);
+    if (queued) {
+        SDL_PauseAudioDevice(device_, 0);
+        wait_until_played(deadline);
+    }
     stop();
     return queued;
 }
 
-bool AudioDevice::queue_while_playing(SampleSource& sound, Uint64 deadline) const {
+bool AudioDevice::queue(SampleSource& sound) const {
     Samples piece(k_piece_frames * static_cast<std::size_t>(format_.channels));
-    const auto piece_bytes = static_cast<Uint32>(piece.size() * sizeof(std::int16_t));
-    bool playing = false;
-    for (;;) {
-        // The queue is kept two pieces ahead of the device: enough for a poll's delay, never the whole sound.
-        while (SDL_GetQueuedAudioSize(device_) < 2 * piece_bytes) {
-            const std::size_t samples = sound.render(piece);
-            if (samples == 0) {
-                if (!playing) SDL_PauseAudioDevice(device_, 0);
-                return true;
-            }
-            if (SDL_QueueAudio(device_, piece.data(), static_cast<Uint32>(samples * sizeof(std::int16_t))) != 0)
-                return false;
-        }
-        if (!playing) SDL_PauseAudioDevice(device_, 0);
-        playing = true;
-        if (SDL_GetAudioDeviceStatus(device_) != SDL_AUDIO_PLAYING) return true;
-        const Uint64 now = SDL_GetTicks64();
-        if (now >= deadline) return true;
-        SDL_Delay(static_cast<Uint32>(std::min<Uint64>(k_poll_ms, deadline - now)));
+    while (const std::size_t samples = sound.render(piece)) {
+        if (SDL_QueueAudio(device_, piece.data(), static_cast<Uint32>(samples * sizeof(std::int16_t))) != 0)
+            return false;
     }
+    return true;
 }
 
 void AudioDevice::stop() {

@@ -22,8 +22,9 @@ public:
     AudioFormat format() const { return format_; }
 
     // Plays the sound, returns when it has been played (or a second past its length, on a device that stalls),
-    // and closes the device. The sound is taken a piece at a time as the device plays it, so that SDL's queue
-    // holds no more than a few pieces. False when the device refused the sound.
+    // and closes the device. The sound is made or copied into SDL's queue a piece at a time, all of it before
+    // the device starts, so that a device that takes samples faster than it plays them (a file) never finds the
+    // queue empty in the middle: the queue holds the one whole copy. False when the device refused the sound.
     bool play(SampleSource& sound);
 
     // Silences and closes the device. A device that does not close within half a second is left to close on a
@@ -35,7 +36,7 @@ public:
     bool left_behind() const { return left_behind_; }
 
 private:
-    bool queue_while_playing(SampleSource& sound, std::uint64_t deadline_ms) const;
+    bool queue(SampleSource& sound) const;
     void wait_until_played(std::uint64_t deadline_ms) const;
 
     bool subsystem_started_ = false;

@@ -24,7 +24,7 @@ inline std::size_t frame_count(const Samples& samples, AudioFormat format) {
     return format.channels > 0 ? samples.size() / static_cast<std::size_t>(format.channels) : 0;
 }
 
-// A sound handed to the device a piece at a time, so that the device's queue never holds all of it.
+// A sound handed to the device a piece at a time, so that no copy of it is made beside the device's own.
 class SampleSource {
 public:
     virtual ~SampleSource() = default;
