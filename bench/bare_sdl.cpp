@@ -4,13 +4,19 @@
 // acceleration off. It handles mouse events and does nothing with them; F1 or Escape ends it, as does the
 // optional time limit.
 //
-//   korvane_bare_sdl [seconds]
+// With --follow it is the yardstick for input latency as well (bench/latency.cpp): a 70 x 55 rectangle, the
+// ship's size, follows the pointer along the ship's row at once, and a click draws a 1 x 17 green shot just above
+// it at once; each is pushed as soon as the events at hand have been handled.
+//
+//   korvane_bare_sdl [--follow] [seconds]
 
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -28,7 +34,36 @@ void fill(SDL_Surface* surface, const SDL_Rect& r, std::uint32_t pixel) { SDL_Fi
 
 }  // namespace
 
+// The rectangle that follows the pointer and the shot a click draws, where the game has its ship and its shot.
+class Follower {
+public:
+    Follower(SDL_Surface* surface, int screen_height)
+        : surface_(surface), ship_{0, screen_height - 167, 70, 55}, shot_{0, screen_height - 167 - 17, 1, 17} {}
+
+    void move_to(int x, std::vector<SDL_Rect>& dirty) {
+        repaint(ship_, x - ship_.w / 2, SDL_MapRGB(surface_->format, 255, 160, 0), dirty);
+    }
+    void fire(int x, std::vector<SDL_Rect>& dirty) { repaint(shot_, x, SDL_MapRGB(surface_->format, 0, 255, 0), dirty); }
+
+private:
+    // Pushed rectangles must lie on the window: at the screen's edges half of the ship lies beyond it.
+    void repaint(SDL_Rect& rect, int x, std::uint32_t colour, std::vector<SDL_Rect>& dirty) {
+        const SDL_Rect window{0, 0, surface_->w, surface_->h};
+        SDL_Rect shown;
+        fill(surface_, rect, SDL_MapRGB(surface_->format, 0, 0, 0));
+        if (SDL_IntersectRect(&rect, &window, &shown)) dirty.push_back(shown);
+        rect.x = x;
+        fill(surface_, rect, colour);
+        if (SDL_IntersectRect(&rect, &window, &shown)) dirty.push_back(shown);
+    }
+
+    SDL_Surface* surface_;
+    SDL_Rect ship_, shot_;
+};
+
 int main(int argc, char** argv) {
+    const bool follow = argc > 1 && std::strcmp(argv[1], "--follow") == 0;
+    if (follow) --argc, ++argv;
     const double seconds = argc > 1 ? std::atof(argv[1]) : 0.0;
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -57,6 +92,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 5; ++i) boxes[i] = {100 + 200 * i, 0, 70, 55};
 
     std::vector<SDL_Rect> dirty;
+    std::optional<Follower> follower;
+    if (follow) follower.emplace(surface, mode.h);
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     const Uint64 period = frequency / 64;
     const Uint64 start = SDL_GetPerformanceCounter();
@@ -68,12 +105,16 @@ int main(int argc, char** argv) {
             const int wait_ms = static_cast<int>((next - now) * 1000 / frequency) + 1;
             SDL_Event event;
             if (SDL_WaitEventTimeout(&event, wait_ms)) {
+                dirty.clear();
                 do {
                     if (event.type == SDL_QUIT) return 0;
                     if (event.type == SDL_KEYDOWN &&
                         (event.key.keysym.sym == SDLK_F1 || event.key.keysym.sym == SDLK_ESCAPE))
                         return 0;
+                    if (follower && event.type == SDL_MOUSEMOTION) follower->move_to(event.motion.x, dirty);
+                    if (follower && event.type == SDL_MOUSEBUTTONDOWN) follower->fire(event.button.x, dirty);
                 } while (SDL_PollEvent(&event));
+                if (!dirty.empty()) SDL_UpdateWindowSurfaceRects(window, dirty.data(), static_cast<int>(dirty.size()));
             }
             continue;
         }

@@ -11,6 +11,8 @@
 //     Starts the program N times, each until its window is mapped, and ends it there. Prints mapped_ms (the
 //     median), mapped_min_ms, mapped_max_ms and launches.
 
+#include "child_window.h"
+
 #include <X11/Xlib.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -28,39 +30,12 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-pid_t start(char** argv) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execvp(argv[0], argv);
-        std::perror("exec");
-        _exit(127);
-    }
-    return pid;
-}
-
-// Waits for a top-level window to be mapped; false at the deadline.
-bool wait_for_map(Display* display, Clock::time_point deadline) {
-    while (Clock::now() < deadline) {
-        while (XPending(display)) {
-            XEvent event;
-            XNextEvent(display, &event);
-            if (event.type == MapNotify) return true;
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return false;
-}
-
-// Drops what earlier runs left queued (their windows' unmapping and destruction).
-void drain(Display* display) {
-    XSync(display, False);
-    while (XPending(display)) {
-        XEvent event;
-        XNextEvent(display, &event);
-    }
-}
+using bench::Clock;
+using bench::drain;
+using bench::median;
+using bench::ms_since;
+using bench::start;
+using bench::wait_for_map;
 
 double seconds_of(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
 
@@ -73,17 +48,6 @@ long resident_kib(pid_t pid) {
     const int read = std::fscanf(file, "%ld %ld", &size, &resident);
     std::fclose(file);
     return read == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024) : 0;
-}
-
-double median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-double ms_since(Clock::time_point began) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - began).count();
 }
 
 int measure_launches(Display* display, int launches, char** argv) {

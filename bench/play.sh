@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Whole-process cost of playing Korvane against a bare SDL program that pushes the same kind of changed pixels
-# (bench/bare_sdl.cpp), in one run, each program on a fresh Xvfb of the given size:
+# (bench/bare_sdl.cpp), in one run, at each screen size, each program on a fresh Xvfb of that size:
 #
 #   start-up   the milliseconds from exec to the window being mapped: the median of many launches of each
 #              program, taken in turn on one Xvfb
@@ -12,40 +12,60 @@
 # within seconds, idle or not; it is started again at once and every run counts, so Korvane's figures include
 # what each game's end costs (the message, the pause, the chime) and its start-up again. The bare program never
 # ends.
+#   latency    from an XTest pointer motion to the ship's pixels having moved, and from a click to the shot's
+#              first pixels, on the X server (bench/latency.cpp): median and 95th percentile of the samples,
+#              against bare_sdl --follow, whose rectangle follows the pointer and whose shot shows at once
 #
-#   bench/play.sh [--size WIDTHxHEIGHT] [--seconds N] [--launches N] [--build DIR]
+# Then one table over the sizes: each figure of both programs and its ratio, and the peak resident memory above
+# the bare program's.
 #
-# Defaults: 1920x1080, 20 seconds, 21 launches, build-release (configured and built when missing).
+#   bench/play.sh [--size WIDTHxHEIGHT]... [--seconds N] [--launches N] [--samples N] [--build DIR]
+#
+# Defaults: 1366x768, 1920x1080 and 3840x2160, 20 seconds, 51 launches, 200 latency samples, build-release
+# (configured and built when missing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/xvfb.sh
 
-size=1920x1080
+sizes=()
 seconds=20
-launches=21
+launches=51
+samples=200
 build="build-release"
-usage="usage: bench/play.sh [--size WIDTHxHEIGHT] [--seconds N] [--launches N] [--build DIR]"
-while [ $# -gt 0 ]; do
+usage="usage: bench/play.sh [--size WIDTHxHEIGHT]... [--seconds N] [--launches N] [--samples N] [--build DIR]"
+while [ $# -gt 1 ]; do
   case "$1" in
-    --size) size=$2; shift 2 ;;
+    --size) sizes+=("$2"); shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
     --launches) launches=$2; shift 2 ;;
+    --samples) samples=$2; shift 2 ;;
     --build) build=$2; shift 2 ;;
-    *) echo "$usage" >&2; exit 2 ;;
+    *) break ;;
   esac
 done
-width=${size%x*}
-height=${size#*x}
-case "$width$height$seconds$launches" in
+[ $# -eq 0 ] || { echo "$usage" >&2; exit 2; }
+[ ${#sizes[@]} -gt 0 ] || sizes=(1366x768 1920x1080 3840x2160)
+for size in "${sizes[@]}"; do
+  case "$size" in
+    [0-9]*x[0-9]*) ;;
+    *) echo "$usage" >&2; exit 2 ;;
+  esac
+  case "${size%x*}${size#*x}" in
+    *[!0-9]*) echo "$usage" >&2; exit 2 ;;
+  esac
+done
+case "$seconds$launches$samples" in
   *[!0-9]*) echo "$usage" >&2; exit 2 ;;
 esac
 
 scripts/install-deps test >/dev/null
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKORVANE_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target korvane korvane_bare_sdl korvane_bench_launch >/dev/null
+cmake --build "$build" -j"$(nproc)" --target korvane korvane_bare_sdl korvane_bench_launch korvane_bench_latency \
+  >/dev/null
 bare=$build/bench/korvane_bare_sdl
 game=$build/app/korvane
 launcher=$build/bench/korvane_bench_launch
+latency=$build/bench/korvane_bench_latency
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -105,44 +125,107 @@ measure() {
       'BEGIN { printf "%s %s %.4f %.4f %.1f %.1f %d\n", n, m, c, (b - a) / t / w, p / 1024, r / 1024, runs }'
 }
 
-echo "Xvfb ${width}x${height}x24; $(nproc) CPUs, load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
+# measure_size: everything at one screen size (width, height); adds its rows to the table.
+measure_size() {
+  echo "== Xvfb ${width}x${height}x24; $(nproc) CPUs, load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
 
-# Start-up: the two programs in turn, so that both see the same machine.
-start_screen
-: >"$work/bare_mapped"
-: >"$work/game_mapped"
-for ((i = 0; i < launches; i++)); do
-  DISPLAY=$display SDL_AUDIODRIVER=dummy "$launcher" --launches 1 "$bare" | sed -n 's/^mapped_ms=\([0-9.]*\).*/\1/p' >>"$work/bare_mapped"
-  DISPLAY=$display SDL_AUDIODRIVER=dummy "$launcher" --launches 1 "$game" | sed -n 's/^mapped_ms=\([0-9.]*\).*/\1/p' >>"$work/game_mapped"
-done
-stop_xvfb
-bare_mapped=$(median_of <"$work/bare_mapped")
-game_mapped=$(median_of <"$work/game_mapped")
-echo
-echo "Exec to mapped window, median of $launches launches each:"
-printf '  bare     %6.1f ms   (%s to %s)\n' "$bare_mapped" "$(sort -n "$work/bare_mapped" | head -1)" "$(sort -n "$work/bare_mapped" | tail -1)"
-printf '  korvane  %6.1f ms   (%s to %s)\n' "$game_mapped" "$(sort -n "$work/game_mapped" | head -1)" "$(sort -n "$work/game_mapped" | tail -1)"
+  # Start-up: the two programs in turn, so that both see the same machine.
+  start_screen
+  : >"$work/bare_mapped"
+  : >"$work/game_mapped"
+  for ((i = 0; i < launches; i++)); do
+    DISPLAY=$display SDL_AUDIODRIVER=dummy "$launcher" --launches 1 "$bare" | sed -n 's/^mapped_ms=\([0-9.]*\).*/\1/p' >>"$work/bare_mapped"
+    DISPLAY=$display SDL_AUDIODRIVER=dummy "$launcher" --launches 1 "$game" | sed -n 's/^mapped_ms=\([0-9.]*\).*/\1/p' >>"$work/game_mapped"
+  done
+  stop_xvfb
+  bare_mapped=$(median_of <"$work/bare_mapped")
+  game_mapped=$(median_of <"$work/game_mapped")
+  echo
+  echo "Exec to mapped window, median of $launches launches each:"
+  printf '  bare     %6.1f ms   (%s to %s)\n' "$bare_mapped" "$(sort -n "$work/bare_mapped" | head -1)" "$(sort -n "$work/bare_mapped" | tail -1)"
+  printf '  korvane  %6.1f ms   (%s to %s)\n' "$game_mapped" "$(sort -n "$work/game_mapped" | head -1)" "$(sort -n "$work/game_mapped" | tail -1)"
 
-results=()
-for mode in idle input; do
-  results+=("$(measure bare "$mode" "$bare")")
-  results+=("$(measure korvane "$mode" "$game")")
+  start_screen
+  bare_latency=$(DISPLAY=$display SDL_AUDIODRIVER=dummy "$latency" --samples "$samples" "$bare" --follow)
+  game_latency=$(DISPLAY=$display SDL_AUDIODRIVER=dummy "$latency" --samples "$samples" "$game")
+  stop_xvfb
+  echo
+  echo "Latency, $samples samples each:"
+  echo "  bare     $bare_latency"
+  echo "  korvane  $game_latency"
+
+  results=()
+  for mode in idle input; do
+    results+=("$(measure bare "$mode" "$bare")")
+    results+=("$(measure korvane "$mode" "$game")")
+  done
+
+  echo
+  echo "${seconds} s a run:"
+  printf '  %-8s %-6s %10s %10s %10s %12s %5s\n' program mode "CPU s/s" "X CPU s/s" "peak MiB" "median MiB" runs
+  for line in "${results[@]}"; do
+    # shellcheck disable=SC2086
+    printf '  %-8s %-6s %10s %10s %10s %12s %5s\n' $line
+  done
+  echo
+  echo "Korvane / bare:"
+  awk -v b="$bare_mapped" -v g="$game_mapped" 'BEGIN { printf "  start-up  exec to mapped %.2f\n", g / b }'
+  for mode in idle input; do
+    bare_line=$(printf '%s\n' "${results[@]}" | awk -v m="$mode" '$1 == "bare" && $2 == m')
+    game_line=$(printf '%s\n' "${results[@]}" | awk -v m="$mode" '$1 == "korvane" && $2 == m')
+    awk -v m="$mode" -v b="$bare_line" -v g="$game_line" 'BEGIN {
+      split(b, x, " "); split(g, y, " ");
+      printf "  %-9s CPU %.2f   X CPU %.2f   peak RSS %.2f   median RSS %.2f\n", m, y[3] / x[3], y[4] / x[4], y[5] / x[5], y[6] / x[6] }'
+  done
+  table_rows "$size"
+}
+
+# table_rows SIZE: this size's figures, one line each: metric|size|bare|korvane|ratio (blank where none).
+table_rows() {
+  local size=$1 mode b g
+  {
+    awk -v s="$size" -v b="$bare_mapped" -v g="$game_mapped" \
+      'BEGIN { printf "exec to mapped, ms|%s|%.1f|%.1f|%.2f\n", s, b, g, g / b }'
+    for mode in idle input; do
+      b=$(printf '%s\n' "${results[@]}" | awk -v m="$mode" '$1 == "bare" && $2 == m')
+      g=$(printf '%s\n' "${results[@]}" | awk -v m="$mode" '$1 == "korvane" && $2 == m')
+      awk -v s="$size" -v m="$mode" -v b="$b" -v g="$g" 'BEGIN {
+        split(b, x, " "); split(g, y, " ");
+        printf "CPU s/s, %s|%s|%.4f|%.4f|%.2f\n", m, s, x[3], y[3], y[3] / x[3];
+        printf "X server CPU s/s, %s|%s|%.4f|%.4f|%.2f\n", m, s, x[4], y[4], y[4] / x[4];
+        printf "peak RSS MiB, %s|%s|%.1f|%.1f|%.2f\n", m, s, x[5], y[5], y[5] / x[5];
+        printf "peak RSS above bare MiB, %s|%s||%.2f|\n", m, s, y[5] - x[5];
+        printf "median RSS MiB, %s|%s|%.1f|%.1f|%.2f\n", m, s, x[6], y[6], y[6] / x[6];
+        printf "runs, %s|%s|%d|%d|\n", m, s, x[7], y[7] }'
+    done
+    for figure in move_median_ms move_p95_ms click_median_ms click_p95_ms; do
+      b=$(value_of "$figure" "$bare_latency")
+      g=$(value_of "$figure" "$game_latency")
+      awk -v s="$size" -v f="$figure" -v b="$b" -v g="$g" 'BEGIN {
+        split(f, part, "_"); name = (part[1] == "move" ? "move to pixels" : "click to shot") ", " part[2] " ms";
+        printf "%s|%s|%.3f|%.3f|%.2f\n", name, s, b, g, (b > 0 ? g / b : 0) }'
+    done
+  } >>"$work/table"
+}
+
+: >"$work/table"
+for size in "${sizes[@]}"; do
+  width=${size%x*}
+  height=${size#*x}
+  measure_size
+  echo
 done
 
-echo
-echo "${seconds} s a run:"
-printf '  %-8s %-6s %10s %10s %10s %12s %5s\n' program mode "CPU s/s" "X CPU s/s" "peak MiB" "median MiB" runs
-for line in "${results[@]}"; do
-  # shellcheck disable=SC2086
-  printf '  %-8s %-6s %10s %10s %10s %12s %5s\n' $line
-done
-echo
-echo "Korvane / bare:"
-awk -v b="$bare_mapped" -v g="$game_mapped" 'BEGIN { printf "  start-up  exec to mapped %.2f\n", g / b }'
-for mode in idle input; do
-  bare_line=$(printf '%s\n' "${results[@]}" | awk -v m="$mode" '$1 == "bare" && $2 == m')
-  game_line=$(printf '%s\n' "${results[@]}" | awk -v m="$mode" '$1 == "korvane" && $2 == m')
-  awk -v m="$mode" -v b="$bare_line" -v g="$game_line" 'BEGIN {
-    split(b, x, " "); split(g, y, " ");
-    printf "  %-9s CPU %.2f   X CPU %.2f   peak RSS %.2f   median RSS %.2f\n", m, y[3] / x[3], y[4] / x[4], y[5] / x[5], y[6] / x[6] }'
-done
+# The table: a row for each figure, a group of columns (bare, Korvane, Korvane / bare) for each size.
+echo "== ${seconds} s a run, $launches launches, $samples latency samples; each figure's ratio to the bare program's"
+awk -F'|' -v sizes="${sizes[*]}" '
+  BEGIN { n = split(sizes, size, " ") }
+  { if (!($1 in seen)) { seen[$1] = 1; order[++rows] = $1 }
+    bare[$1, $2] = $3; game[$1, $2] = $4; ratio[$1, $2] = $5 }
+  END {
+    printf "%-30s", ""; for (i = 1; i <= n; i++) printf " | %-26s", size[i]; printf "\n";
+    printf "%-30s", ""; for (i = 1; i <= n; i++) printf " | %8s %8s %7s", "bare", "korvane", "ratio"; printf "\n";
+    for (r = 1; r <= rows; r++) {
+      printf "%-30s", order[r];
+      for (i = 1; i <= n; i++) printf " | %8s %8s %7s", bare[order[r], size[i]], game[order[r], size[i]], ratio[order[r], size[i]];
+      printf "\n" } }' "$work/table"

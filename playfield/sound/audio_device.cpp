@@ -25,6 +25,7 @@ namespace {
 using platform::QuietStandardError;
 
 constexpr int k_buffer_frames = 1024;  // about 23 ms at 44100 Hz: short enough that a sound starts at once
+constexpr std::size_t k_piece_frames = 2048;  // what is made and copied into the queue at a time
 constexpr Uint32 k_poll_ms = 10;
 // A device that plays slower than its clock, or stalls, is given this long past the sound's length; after it
 // the call returns anyway, so a broken device cannot hang the caller.
@@ -96,16 +97,25 @@ bool AudioDevice::open() {
     return true;
 }
 
-bool AudioDevice::play(const Samples& samples) {
+bool AudioDevice::play(SampleSource& sound) {
     if (device_ == 0) return false;
-    const std::size_t bytes = samples.size() * sizeof(std::int16_t);
-    if (bytes > SDL_MAX_UINT32 || SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(bytes)) != 0) {
-        stop();
-        return false;
+    const Uint64 length_ms = static_cast<Uint64>(sound.frames()) * 1000 / static_cast<Uint64>(format_.frequency);
+    const Uint64 deadline = SDL_GetTicks64() + length_ms + k_grace_ms;
+    const bool queued = queue(sound);
+    if (queued) {
+        SDL_PauseAudioDevice(device_, 0);
+        wait_until_played(deadline);
     }
-    SDL_PauseAudioDevice(device_, 0);
-    wait_until_played(frame_count(samples, format_));
     stop();
+    return queued;
+}
+
+bool AudioDevice::queue(SampleSource& sound) const {
+    Samples piece(k_piece_frames * static_cast<std::size_t>(format_.channels));
+    while (const std::size_t samples = sound.render(piece)) {
+        if (SDL_QueueAudio(device_, piece.data(), static_cast<Uint32>(samples * sizeof(std::int16_t))) != 0)
+            return false;
+    }
     return true;
 }
 
@@ -115,9 +125,7 @@ void AudioDevice::stop() {
     device_ = 0;
 }
 
-void AudioDevice::wait_until_played(std::size_t frames) const {
-    const Uint64 length_ms = static_cast<Uint64>(frames) * 1000 / static_cast<Uint64>(format_.frequency);
-    const Uint64 deadline = SDL_GetTicks64() + length_ms + k_grace_ms;
+void AudioDevice::wait_until_played(Uint64 deadline) const {
     // The queue empties as the device takes its last buffer, not when that buffer has been heard.
     while (SDL_GetQueuedAudioSize(device_) > 0 && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PLAYING) {
         const Uint64 now = SDL_GetTicks64();

@@ -21,9 +21,11 @@ public:
     // The format the open device plays: what sounds must be converted to.
     AudioFormat format() const { return format_; }
 
-    // Plays `samples`, returns when they have been played (or a second past their length, on a device that
-    // stalls), and closes the device. False when the device refused the sound.
-    bool play(const Samples& samples);
+    // Plays the sound, returns when it has been played (or a second past its length, on a device that stalls),
+    // and closes the device. The sound is made or copied into SDL's queue a piece at a time, all of it before
+    // the device starts, so that a device that takes samples faster than it plays them (a file) never finds the
+    // queue empty in the middle: the queue holds the one whole copy. False when the device refused the sound.
+    bool play(SampleSource& sound);
 
     // Silences and closes the device. A device that does not close within half a second is left to close on a
     // thread of its own, and is never opened again.
@@ -34,7 +36,8 @@ public:
     bool left_behind() const { return left_behind_; }
 
 private:
-    void wait_until_played(std::size_t frames) const;
+    bool queue(SampleSource& sound) const;
+    void wait_until_played(std::uint64_t deadline_ms) const;
 
     bool subsystem_started_ = false;
     bool left_behind_ = false;

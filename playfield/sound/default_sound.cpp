@@ -1,4 +1,8 @@
 // The default chime: two struck notes, each a fundamental with two fading overtones under a decaying envelope.
+//
+// Every sine turns by a fixed angle from one frame to the next and every decay is a fixed factor a frame, so a
+// frame costs a few multiplications and no call into the maths library: its sine and exponential bring tables
+// and code of their own (about a third of a mebibyte resident) that nothing else in the program needs.
 
 #include "default_sound.h"
 
@@ -15,54 +19,134 @@ constexpr double k_fade_seconds = 0.05;     // the tail is faded to silence, so 
 constexpr double k_decay_seconds = 0.2;     // time for a note to fall to 1/e
 constexpr double k_peak = 0.35;             // of full scale: heard clearly, never harsh
 
-void strike(std::vector<double>& signal, int rate, double hz, double start_seconds, double gain) {
-    struct Partial {
-        double ratio, level, decay;
-    };
-    // Overtones die faster than the fundamental, which is what makes a struck note sound like a bell.
-    constexpr Partial k_partials[] = {{1.0, 1.0, 1.0}, {2.0, 0.4, 0.5}, {3.0, 0.15, 0.3}};
-    const auto first = static_cast<std::size_t>(std::lround(start_seconds * rate));
-    for (std::size_t i = first; i < signal.size(); ++i) {
-        const double t = static_cast<double>(i - first) / rate;
-        const double onset = t < k_attack_seconds ? std::sin(std::numbers::pi / 2 * t / k_attack_seconds) : 1.0;
-        double value = 0;
-        for (const Partial& partial : k_partials) {
-            const double partial_hz = hz * partial.ratio;
-            if (partial_hz >= 0.45 * rate) continue;  // above what the rate can carry it would fold back as noise
-            value += partial.level * std::exp(-t / (k_decay_seconds * partial.decay)) *
-                     std::sin(2 * std::numbers::pi * partial_hz * t);
-        }
-        signal[i] += gain * onset * onset * value;
+struct Partial {
+    double ratio, level, decay;
+};
+// Overtones die faster than the fundamental, which is what makes a struck note sound like a bell.
+constexpr Partial k_partials[] = {{1.0, 1.0, 1.0}, {2.0, 0.4, 0.5}, {3.0, 0.15, 0.3}};
+
+// The nearest whole number of frames to `seconds` at `rate`.
+std::size_t frames_of(double seconds, int rate) { return static_cast<std::size_t>(seconds * rate + 0.5); }
+
+// The sine and cosine of an angle within a few turns, and e^x for small x, by their power series: the angles
+// and decays here are set once per note, far from where the series would converge slowly.
+void sin_cos(double angle, double& sin, double& cos) {
+    double term = 1;
+    sin = 0, cos = 0;
+    for (int n = 0; n < 60; ++n) {
+        if (n % 4 == 0) cos += term;
+        if (n % 4 == 1) sin += term;
+        if (n % 4 == 2) cos -= term;
+        if (n % 4 == 3) sin -= term;
+        term *= angle / (n + 1);
     }
+}
+
+double exp_of(double x) {
+    double term = 1, sum = 0;
+    for (int n = 0; n < 40; ++n) {
+        sum += term;
+        term *= x / (n + 1);
+    }
+    return sum;
+}
+
+std::int16_t rounded(double value) {
+    return static_cast<std::int16_t>(value < 0 ? value - 0.5 : value + 0.5);
 }
 
 }  // namespace
 
-Samples default_sound(AudioFormat format) {
-    const int rate = format.frequency;
-    const auto channels = static_cast<std::size_t>(std::max(format.channels, 0));
-    if (rate <= 0 || channels == 0) return {};
+void Chime::Turning::turn() {
+    const double next_cos = cos * step_cos - sin * step_sin;
+    sin = sin * step_cos + cos * step_sin;
+    cos = next_cos;
+    level *= decay;
+}
 
-    std::vector<double> signal(static_cast<std::size_t>(std::lround(k_default_sound_seconds * rate)));
-    strike(signal, rate, k_chime_first_hz, 0.0, 1.0);
-    strike(signal, rate, k_chime_second_hz, k_chime_second_delay, 0.9);
-
-    const auto fade_frames = std::min(signal.size(), static_cast<std::size_t>(std::lround(k_fade_seconds * rate)));
-    for (std::size_t i = 0; i < fade_frames; ++i) {
-        const double x = static_cast<double>(i) / static_cast<double>(fade_frames > 1 ? fade_frames - 1 : 1);
-        signal[signal.size() - 1 - i] *= 0.5 - 0.5 * std::cos(std::numbers::pi * x);
-    }
-
+Chime::Chime(AudioFormat format) : format_(format) {
+    // Nothing to make for a format without frames or channels: the chime is empty.
+    if (format.frequency <= 0 || format.channels <= 0) return;
+    frames_ = frames_of(k_default_sound_seconds, format.frequency);
+    // The frames whose time from the strike is less than the attack.
+    const double attack = k_attack_seconds * format.frequency;
+    attack_frames_ = static_cast<std::size_t>(attack);
+    if (static_cast<double>(attack_frames_) < attack) ++attack_frames_;
+    fade_frames_ = std::min(frames_, frames_of(k_fade_seconds, format.frequency));
+    // The level is set by the signal's own peak: the chime is made once to find it, and then again to play.
+    start();
     double peak = 0;
-    for (const double value : signal) peak = std::max(peak, std::abs(value));
-    const double scale = peak > 0 ? k_peak * 32767 / peak : 0;
+    while (next_frame_ < frames_) peak = std::max(peak, std::abs(next_value()));
+    scale_ = peak > 0 ? k_peak * 32767 / peak : 0;
+    start();
+}
 
-    Samples samples;
-    samples.reserve(signal.size() * channels);
-    for (const double value : signal) {
-        const auto sample = static_cast<std::int16_t>(std::lround(value * scale));
-        samples.insert(samples.end(), channels, sample);
+void Chime::start() {
+    const int rate = format_.frequency;
+    const double hz[] = {k_chime_first_hz, k_chime_second_hz};
+    const double gains[] = {1.0, 0.9};
+    const std::size_t starts[] = {0, frames_of(k_chime_second_delay, rate)};
+    for (std::size_t n = 0; n < notes_.size(); ++n) {
+        Note& note = notes_[n];
+        note = {};
+        note.start = starts[n];
+        note.gain = gains[n];
+        for (const Partial& partial : k_partials) {
+            const double partial_hz = hz[n] * partial.ratio;
+            if (partial_hz >= 0.45 * rate) continue;  // above what the rate can carry it would fold back as noise
+            Turning& turning = note.partials[static_cast<std::size_t>(note.partial_count++)];
+            sin_cos(2 * std::numbers::pi * partial_hz / rate, turning.step_sin, turning.step_cos);
+            turning.level = partial.level;
+            turning.decay = exp_of(-1.0 / (rate * k_decay_seconds * partial.decay));
+        }
+        sin_cos(std::numbers::pi / 2 / (k_attack_seconds * rate), note.onset.step_sin, note.onset.step_cos);
     }
+    // The fade's weight 0.5 - 0.5 cos(pi x) runs from 1 at the fade's first frame to 0 at the last.
+    fade_ = {};
+    fade_.cos = -1;
+    const double fade_step = std::numbers::pi / static_cast<double>(fade_frames_ > 1 ? fade_frames_ - 1 : 1);
+    sin_cos(-fade_step, fade_.step_sin, fade_.step_cos);
+    next_frame_ = 0;
+}
+
+double Chime::next_value() {
+    const std::size_t frame = next_frame_++;
+    double value = 0;
+    for (Note& note : notes_) {
+        if (frame < note.start) continue;
+        double tone = 0;
+        for (int p = 0; p < note.partial_count; ++p) {
+            Turning& partial = note.partials[static_cast<std::size_t>(p)];
+            tone += partial.level * partial.sin;
+            partial.turn();
+        }
+        double onset = 1;
+        if (frame - note.start < attack_frames_) {
+            onset = note.onset.sin;
+            note.onset.turn();
+        }
+        value += note.gain * onset * onset * tone;
+    }
+    if (frame + fade_frames_ >= frames_) {
+        value *= 0.5 - 0.5 * fade_.cos;
+        fade_.turn();
+    }
+    return value;
+}
+
+std::size_t Chime::render(std::span<std::int16_t> out) {
+    const auto channels = static_cast<std::size_t>(format_.channels);
+    if (channels == 0) return 0;
+    const std::size_t frames = std::min(out.size() / channels, frames_ - next_frame_);
+    for (std::size_t f = 0; f < frames; ++f)
+        std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(f * channels), channels, rounded(next_value() * scale_));
+    return frames * channels;
+}
+
+Samples default_sound(AudioFormat format) {
+    Chime chime(format);
+    Samples samples(chime.frames() * static_cast<std::size_t>(std::max(format.channels, 0)));
+    chime.render(samples);
     return samples;
 }
 

@@ -26,8 +26,12 @@ std::int32_t play_sound_file(const char* path, std::uint32_t flags, FindFile fin
     if (const std::optional<std::filesystem::path> file = find_file(path)) {
         samples = read_wave_file(*file, device.format(), {k_max_file_bytes, k_max_seconds});
     }
-    if (!samples) samples = default_sound(device.format());
-    return device.play(*samples) ? 1 : 0;
+    if (samples) {
+        SamplesSource source(*samples, device.format());
+        return device.play(source) ? 1 : 0;
+    }
+    Chime chime(device.format());
+    return device.play(chime) ? 1 : 0;
 }
 
 }  // namespace

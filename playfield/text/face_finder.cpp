@@ -10,7 +10,8 @@ namespace text {
 
 std::unique_ptr<FaceFinder> platform_face_finder() {
 #if KORVANE_FONTCONFIG
-    return std::make_unique<FontconfigFaceFinder>();
+    // The program finds one face, for the end's message: fontconfig's configuration need not outlive it.
+    return std::make_unique<FontconfigFaceFinder>(FontconfigFaceFinder::Release::after_each_find);
 #else
     return std::make_unique<FontFolderFaceFinder>(system_font_folders());
 #endif

@@ -10,8 +10,9 @@
 namespace text {
 
 // Renders at the request's point size on a 96 dpi screen (18 points are 24 pixels). Each request's face is found
-// and opened once and kept until the typeface is destroyed; styles the face lacks are synthesised. Without a
-// usable font every text renders empty.
+// once and remembered; styles the face lacks are synthesised. The renderer and the font are opened for each
+// render and closed after it, so that nothing of the font libraries stays in memory between renders: a label's
+// text is rendered once for each caption it is given. Without a usable font every text renders empty.
 class TtfTypeface final : public runtime::Typeface {
 public:
     explicit TtfTypeface(std::unique_ptr<FaceFinder> finder = platform_face_finder());

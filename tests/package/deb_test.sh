@@ -55,10 +55,24 @@ dpkg-deb -f "$deb" Package Version Section Maintainer Depends Recommends
 [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no Maintainer"
 description=$(dpkg-deb -f "$deb" Description)
 [ "$(echo "$description" | wc -l)" -gt 1 ] || fail "the Description has no long part"
-# dpkg-shlibdeps names the packages of the libraries the binary is linked against, with their versions.
+# dpkg-shlibdeps names the packages of the libraries the binary is linked against, with their versions; those it
+# loads late (the sonames it names but does not need at exec) are named by hand, and each must come from a
+# package that Depends names with a version.
 depends=$(dpkg-deb -f "$deb" Depends)
 for library in 'libsdl2-[0-9.]+-[0-9]+' 'libsdl2-ttf-[0-9.]+-[0-9]+' 'libfontconfig1' 'libc6'; do
   echo "$depends" | grep -Eq "(^|, )$library \(>= [^)]+\)(,|$)" || fail "Depends lacks a versioned $library"
+done
+binary="$tree/app/korvane"
+needed=$(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+late=$(strings "$binary" | grep -Ex 'lib[A-Za-z0-9_.+-]+\.so\.[0-9]+' | sort -u | grep -vxF "$needed" || true)
+[ -n "$late" ] || fail "the binary names no library that it loads late"
+for soname in $late; do
+  file=$(ldconfig -p | awk -v s="$soname" '$1 == s { print $NF; exit }')
+  [ -n "$file" ] || fail "the late library $soname is not installed here"
+  owner=$(dpkg -S "$(readlink -f "$file")" 2>/dev/null | head -n 1 | cut -d: -f1)
+  [ -n "$owner" ] || fail "no package holds $file"
+  echo "$depends" | grep -Eq "(^|, )$owner \(>= [^)]+\)(,|$)" || fail "Depends lacks $owner, which holds the late $soname"
+  echo "late library $soname: $owner"
 done
 
 echo "== lintian"

@@ -56,6 +56,25 @@ TEST(DefaultSound, ChimeFadesInAndOutWithoutAClick) {
     EXPECT_LT(std::abs(chime[chime.size() - 2]), 200);
 }
 
+// The chime is made a piece at a time as the device plays it: however the pieces fall, even in the middle of a
+// frame, it is the same sound, whole frames at a time, with nothing after its end.
+TEST(DefaultSound, ChimeMadeInPiecesIsTheWholeChime) {
+    const AudioFormat format{44100, 2};
+    const Samples whole = default_sound(format);
+    for (const std::size_t piece_samples : {std::size_t{2}, std::size_t{7}, std::size_t{4096}, whole.size() + 10}) {
+        SCOPED_TRACE(testing::Message() << piece_samples << " samples a piece");
+        sound::Chime chime(format);
+        EXPECT_EQ(chime.frames(), sound::frame_count(whole, format));
+        Samples made, piece(piece_samples);
+        while (const std::size_t written = chime.render(piece)) {
+            ASSERT_EQ(written % 2, 0u) << "a piece ends inside a frame";
+            made.insert(made.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(written));
+        }
+        EXPECT_EQ(made, whole);
+        EXPECT_EQ(chime.render(piece), 0u);
+    }
+}
+
 TEST(DefaultSound, ChimeRingsHighThenLow) {
     const AudioFormat format{44100, 1};
     const Samples chime = default_sound(format);

@@ -10,6 +10,22 @@ namespace {
 
 text::FontFace find_face(const runtime::FontRequest& font) { return text::FontconfigFaceFinder().find(font); }
 
+// The program's finder ends fontconfig after each find; the next find starts it again and finds the same face
+// as a finder that keeps it.
+TEST(FontconfigFinding, FinderThatReleasesFontconfigFindsTheSameFaceEveryTime) {
+    const text::FontFace kept = find_face(label_font());
+    ASSERT_FALSE(kept.file.empty());
+    text::FontconfigFaceFinder releasing(text::FontconfigFaceFinder::Release::after_each_find);
+    for (int find = 1; find <= 2; ++find) {
+        SCOPED_TRACE(testing::Message() << "find " << find);
+        const text::FontFace face = releasing.find(label_font());
+        EXPECT_EQ(face.file, kept.file);
+        EXPECT_EQ(face.index, kept.index);
+        EXPECT_EQ(face.bold, kept.bold);
+        EXPECT_EQ(face.italic, kept.italic);
+    }
+}
+
 TEST(FontconfigFinding, ComicSansMsWhereInstalledElseComicNeueInItsRealBoldItalicFace) {
     const std::vector<std::string> desktop = {comic_neue("Regular"), comic_neue("Bold"), comic_neue("Italic"),
                                               comic_neue("BoldItalic"), dejavu_sans(""), dejavu_sans("Bold")};
