@@ -127,6 +127,7 @@ public:
         }
         if (update_.empty()) return;
         SDL_UpdateWindowSurfaceRects(window_, update_.data(), static_cast<int>(update_.size()));
+        after_present();
         if (!shown_) presented_hidden_ = true;
     }
 
@@ -299,7 +300,7 @@ std::unique_ptr<Screen> open_sdl_screen(const SdlScreenOptions& options, std::st
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_SKIP_TASKBAR;
+    const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | covering_flags();
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), display.x, display.y, display.w, display.h, flags);
     if (!window) {
         error = "cannot open the window: " + one_line(SDL_GetError());
@@ -307,6 +308,11 @@ std::unique_ptr<Screen> open_sdl_screen(const SdlScreenOptions& options, std::st
         return nullptr;
     }
     return std::make_unique<SdlScreen>(window, display, options);
+}
+
+void report_unopened_screen(const std::string& title, const std::string& report) {
+    if (!reports_need_a_message_box() || std::getenv("KORVANE_NO_MESSAGE_BOX")) return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), report.c_str(), nullptr);
 }
 
 }  // namespace screen
