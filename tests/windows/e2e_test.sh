@@ -14,7 +14,7 @@ cp "$fonts/ComicNeue-BoldItalic.otf" "$wine_prefix/drive_c/windows/Fonts/"
 
 dir=$(mktemp -d)
 . "$xvfb_script"
-cleanup() { end_game_and_xvfb; rm -rf "$dir"; }
+cleanup() { end_game_and_xvfb; wineserver -k 2>/dev/null || true; rm -rf "$dir"; }
 trap cleanup EXIT
 start_xvfb 1280x720x24 "$dir"
 
@@ -54,6 +54,8 @@ start_game() {
 }
 if ! start_game; then
   wait "$game_pid" || true
+  # The game's own reports start with its name: a game that started and failed is not retried.
+  grep -q '^korvane:' "$dir/err" && { cat "$dir/err" >&2; fail "the game failed at its start"; }
   echo "wine did not start the game; trying once more" >&2
   start_game || { cat "$dir/err" >&2; fail "wine did not start the game"; }
 fi
