@@ -35,6 +35,7 @@ int play(const SkyMaker& make_sky) {
     auto screen = screen::open_sdl_screen({playfield::SkyForm::k_caption, &playfield::pointer_image_32()}, error);
     if (!screen) {
         std::fprintf(stderr, "korvane: %s\n", error.c_str());
+        screen::report_unopened_screen(playfield::SkyForm::k_caption, "Korvane: " + error);
         return 1;
     }
     text::TtfTypeface typeface;

@@ -3,6 +3,7 @@
 #include "wave_builder.h"
 
 #include "playfield/sound/path_mapping.h"
+#include "playfield/sound/regular_file.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +83,18 @@ TEST_F(DrivePaths, MissingDriveFindsNothing) {
 }
 
 // Windows opens a sound's path as it is (system_sound_file): there, nothing is mapped onto a root.
-#ifndef _WIN32
+#ifdef _WIN32
+TEST(SystemSoundFile, IsThePathItselfAndOpens) {
+    TempDir dir;
+    const std::vector<std::uint8_t> bytes{1, 2, 3};
+    write_file(dir.path() / "Tone.wav", bytes);
+    const std::optional<fs::path> found = sound::system_sound_file((dir.path() / "TONE.WAV").string());
+    ASSERT_TRUE(found);
+    EXPECT_EQ(*found, dir.path() / "TONE.WAV");
+    EXPECT_EQ(sound::read_regular_file(*found, 100), bytes);
+    EXPECT_EQ(sound::system_sound_file(""), std::nullopt);
+}
+#else
 TEST(DrivePath, DriveIsTheFileSystemRootUnlessTold) {
     TempDir dir;
     write_file(dir.path() / "Tone.wav", {});

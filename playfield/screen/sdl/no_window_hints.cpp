@@ -8,4 +8,10 @@ void prepare_window(SDL_Window*) {}
 
 void end_when_display_is_lost() {}
 
+Uint32 covering_flags() { return SDL_WINDOW_FULLSCREEN_DESKTOP; }
+
+void after_present() {}
+
+bool reports_need_a_message_box() { return false; }
+
 }  // namespace screen

@@ -129,6 +129,7 @@ public:
         }
         if (update_.empty()) return;
         SDL_UpdateWindowSurfaceRects(window_, update_.data(), static_cast<int>(update_.size()));
+        after_present();
         if (!shown_) presented_hidden_ = true;
     }
 
@@ -302,12 +303,11 @@ std::unique_ptr<Screen> open_sdl_screen(const SdlScreenOptions& options, std::st
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    // Fullscreen on the desktop's own mode: the window asks the window manager for the fullscreen state, which
-    // puts it over the panels of the monitor it stands on, the primary one, where it is made. The window manager
-    // stacks it as any other window, so switching to another window still works. A bare X server, with no window
-    // manager to ask, shows it where it is made, at the monitor's place and size.
-    const Uint32 flags =
-        SDL_WINDOW_HIDDEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
+    // The window asks, through covering_flags, for what puts it over the whole primary monitor, where it is made:
+    // on X11 the fullscreen state on the desktop's own mode, which the window manager gives over the monitor's
+    // panels and stacks as any other window, so switching to another window still works. A bare X server, with no
+    // window manager to ask, shows it where it is made, at the monitor's place and size.
+    const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | covering_flags();
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), monitor.x, monitor.y, monitor.w, monitor.h, flags);
     if (!window) {
         error = "cannot open the window: " + one_line(SDL_GetError());
@@ -315,6 +315,11 @@ std::unique_ptr<Screen> open_sdl_screen(const SdlScreenOptions& options, std::st
         return nullptr;
     }
     return std::make_unique<SdlScreen>(window, monitor, options);
+}
+
+void report_unopened_screen(const std::string& title, const std::string& report) {
+    if (!reports_need_a_message_box() || std::getenv("KORVANE_NO_MESSAGE_BOX")) return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), report.c_str(), nullptr);
 }
 
 }  // namespace screen

@@ -16,4 +16,9 @@ struct SdlScreenOptions {
 // Opens the window, hidden until show(); nullptr with a one-line reason in error when it cannot (no display).
 std::unique_ptr<Screen> open_sdl_screen(const SdlScreenOptions& options, std::string& error);
 
+// Shows the report of a screen that could not be opened where the platform's users look for it, beside the line
+// on standard error that the caller writes: in a message box on Windows, unless KORVANE_NO_MESSAGE_BOX is set (as
+// the tests set it); nowhere else.
+void report_unopened_screen(const std::string& title, const std::string& report);
+
 }  // namespace screen

@@ -1,7 +1,7 @@
 #pragma once
 // What the SDL window needs of the platform's window system beyond what SDL gives. X11 implements them
-// (x11_window_hints.cpp); where there is no X11, they do nothing (no_window_hints.cpp). On an X11 build each
-// does nothing on other displays too.
+// (x11_window_hints.cpp), and Windows (windows_window_hints.cpp); where there is neither, they do nothing
+// (no_window_hints.cpp). On an X11 build each does nothing on other displays too.
 
 #include <SDL_video.h>
 
@@ -16,5 +16,18 @@ void prepare_window(SDL_Window* window);
 // Makes the loss of the X display (the server killed, the connection cut) end the program with status 1 and one
 // line on standard error, instead of Xlib's several lines. Called after SDL has opened the display.
 void end_when_display_is_lost();
+
+// The flags, beside hidden, borderless and skip-taskbar, that make the window at its monitor's place and size
+// cover that monitor: the fullscreen state on the desktop's own mode, which window managers give over their
+// panels; none on Windows, where the window's place and size already cover the monitor, taskbar included.
+Uint32 covering_flags();
+
+// Called after each present: on Windows, reads the window's messages into SDL's queue, without handling any, so
+// that what was presented reaches the screen even when no event is read for a while (the end's pause).
+void after_present();
+
+// Whether a report that ends the program before its window opened is shown in a message box as well as written
+// to standard error: on Windows, whose GUI programs have no console.
+bool reports_need_a_message_box();
 
 }  // namespace screen

@@ -52,4 +52,10 @@ void end_when_display_is_lost() {
     signal(SIGPIPE, SIG_IGN);
 }
 
+Uint32 covering_flags() { return SDL_WINDOW_FULLSCREEN_DESKTOP; }
+
+void after_present() {}
+
+bool reports_need_a_message_box() { return false; }
+
 }  // namespace screen
