@@ -72,8 +72,9 @@ int main(int argc, char** argv) {
     }
     SDL_DisplayMode mode;
     SDL_GetDesktopDisplayMode(0, &mode);
-    SDL_Window* window = SDL_CreateWindow("bare", 0, 0, mode.w, mode.h,
-                                          SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_MAXIMIZED);
+    SDL_Window* window =
+        SDL_CreateWindow("bare", 0, 0, mode.w, mode.h,
+                         SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR);
     if (!window) {
         std::fprintf(stderr, "bare_sdl: %s\n", SDL_GetError());
         return 1;

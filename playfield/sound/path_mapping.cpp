@@ -38,21 +38,23 @@ std::vector<std::string> split_components(std::string_view text) {
 }
 
 // The entry of `directory` that `name` names: the exact name when it exists, otherwise the first in byte order
-// of the names that differ from it only in the case of ASCII letters.
+// of the names that differ from it only in the case of ASCII letters. A folder that cannot be listed still
+// gives a name that exists as it is. On a file system that itself ignores case, the exact name "exists" in any
+// case: the listing says which name it really has.
 std::optional<fs::path> find_entry(const fs::path& directory, const std::string& name) {
     std::error_code error;
     const fs::path exact = directory / name;
-    if (fs::symlink_status(exact, error).type() != fs::file_type::not_found && !error) return exact;
+    const bool exists = fs::symlink_status(exact, error).type() != fs::file_type::not_found && !error;
 
     std::optional<std::string> best;
     fs::directory_iterator entries(directory, fs::directory_options::skip_permission_denied, error);
-    if (error) return std::nullopt;
-    for (const fs::directory_iterator end; entries != end; entries.increment(error)) {
-        if (error) return std::nullopt;
+    for (const fs::directory_iterator end; !error && entries != end; entries.increment(error)) {
         const std::string candidate = entries->path().filename().string();
+        if (candidate == name) return exact;
         if (equal_ignoring_ascii_case(candidate, name) && (!best || candidate < *best)) best = candidate;
     }
-    if (!best) return std::nullopt;
+    if (exists && (error || !best)) return exact;
+    if (error || !best) return std::nullopt;
     return directory / *best;
 }
 

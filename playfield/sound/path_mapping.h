@@ -1,6 +1,6 @@
 #pragma once
 // Where a sound's Windows path is on this file system: the first of the two steps of finding a sound's file
-// (the other, reading it, is regular_file.h).
+// (the other, reading it, is regular_file.h). On Windows the path is a real one; elsewhere it is mapped.
 
 #include <filesystem>
 #include <optional>
@@ -15,5 +15,10 @@ namespace sound {
 // when a component is "." or ".." (a drive path never leaves its drive), or when a component matches nothing.
 std::optional<std::filesystem::path> map_drive_path(std::string_view windows_path,
                                                     const std::filesystem::path& drive_root = "/");
+
+// The file that a sound's path names on the system the program runs on. On Windows it is the path itself: the
+// text of an ANSI call, in the system's ANSI code page, made a wide path (nullopt when it is not text of that
+// code page). Elsewhere it is map_drive_path's file, with the drive at the root of the file system.
+std::optional<std::filesystem::path> system_sound_file(std::string_view windows_path);
 
 }  // namespace sound

@@ -93,8 +93,18 @@ TEST(CommandLine, AnswerGoesToItsStreamsWithItsStatus) {
     std::fclose(err);
 }
 
+// A stream that every write fails on: a full device where there is one; Windows has none, and its null device
+// opened only for reading refuses writes the same way.
+std::FILE* unwritable_stream() {
+#ifdef _WIN32
+    return std::fopen("NUL", "r");
+#else
+    return std::fopen("/dev/full", "w");
+#endif
+}
+
 TEST(CommandLine, HelpThatCannotBeWrittenEndsWithStatusOne) {
-    std::FILE* full = std::fopen("/dev/full", "w");
+    std::FILE* full = unwritable_stream();
     std::FILE* err = std::tmpfile();
     ASSERT_TRUE(full && err);
     EXPECT_EQ(app::print_answer(answer({"--help"}).value(), full, err), 1);

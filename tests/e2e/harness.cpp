@@ -324,7 +324,15 @@ bool any_lit(const Image& image) {
 
 Session::Session(ScreenSize size) : size_(size) {
     XSetErrorHandler(count_x_error);
-    start_xvfb();
+    const std::string screen = std::to_string(size_.width) + "x" + std::to_string(size_.height) + "x" +
+                               std::to_string(size_.depth);
+    // The project's one way of starting its X server (scripts/xvfb.sh), which becomes the server itself.
+    start_server({"bash", "-c", ". \"$0\" && exec_xvfb \"$1\" 3", KORVANE_XVFB_SCRIPT, screen});
+}
+
+Session::Session(ScreenSize size, const ServerCommand& server) : size_(size) {
+    XSetErrorHandler(count_x_error);
+    start_server(server(dir()));
 }
 
 Session::~Session() {
@@ -336,7 +344,7 @@ Session::~Session() {
     }
 }
 
-void Session::start_xvfb() {
+void Session::start_server(const std::vector<std::string>& command) {
     int pipe_ends[2];
     if (pipe2(pipe_ends, O_CLOEXEC) != 0) fail("cannot make a pipe");
     // Above 3, so that moving it to the child's fd 3 is a real dup2, which clears close-on-exec.
@@ -344,15 +352,10 @@ void Session::start_xvfb() {
     close(pipe_ends[1]);
     const int read_end = pipe_ends[0];
 
-    const std::string screen = std::to_string(size_.width) + "x" + std::to_string(size_.height) + "x" +
-                               std::to_string(size_.depth);
-    // The project's one way of starting its X server (scripts/xvfb.sh), which becomes the server itself.
-    xvfb_ = std::make_unique<Process>(
-        std::vector<std::string>{"bash", "-c", ". \"$0\" && exec_xvfb \"$1\" 3", KORVANE_XVFB_SCRIPT, screen},
-        Environment(), dir() / "xvfb.out", dir() / "xvfb.err", write_end);
+    xvfb_ = std::make_unique<Process>(command, Environment(), dir() / "xvfb.out", dir() / "xvfb.err", write_end);
     close(write_end);
 
-    // Xvfb writes its display number once it accepts connections.
+    // The server writes its display number once it accepts connections.
     std::string number;
     const auto deadline = Clock::now() + 20s;
     while (number.find('\n') == std::string::npos) {
@@ -366,7 +369,7 @@ void Session::start_xvfb() {
     }
     close(read_end);
     if (number.find('\n') == std::string::npos)
-        fail("Xvfb gave no display number: " + read_file(dir() / "xvfb.err"));
+        fail("the X server gave no display number: " + read_file(dir() / "xvfb.err"));
     display_name_ = ":" + number.substr(0, number.find('\n'));
 }
 

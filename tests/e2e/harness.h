@@ -201,9 +201,15 @@ Box ship_start_box(const ScreenSize& size);
 
 bool any_lit(const Image& image);
 
+// The command that becomes an X server other than the project's Xvfb, given the session's folder: it writes its
+// display number and a newline to its fd 3 once it takes connections (as -displayfd 3 does).
+using ServerCommand = std::function<std::vector<std::string>(const std::filesystem::path& dir)>;
+
 class Session {
 public:
     explicit Session(ScreenSize size = {});
+    // A session on that server instead, whose root window is of that size.
+    Session(ScreenSize size, const ServerCommand& server);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -258,7 +264,7 @@ public:
     void kill_display();
 
 private:
-    void start_xvfb();
+    void start_server(const std::vector<std::string>& command);
     void close_display();
 
     ScreenSize size_;

@@ -23,7 +23,7 @@ bool has(const std::vector<std::string>& names, const std::string& name) {
 
 class WindowOnScreen : public testing::TestWithParam<e2e::ScreenSize> {};
 
-TEST_P(WindowOnScreen, CoversTheScreenWithoutFrameOrTaskbarButton) {
+TEST_P(WindowOnScreen, CoversTheScreenFullscreenWithoutFrameOrTaskbarButton) {
     e2e::Session session(GetParam());
     e2e::Game& game = session.start_game();
     const Window window = session.wait_for_window("Korvane");
@@ -42,9 +42,12 @@ TEST_P(WindowOnScreen, CoversTheScreenWithoutFrameOrTaskbarButton) {
     EXPECT_EQ((*info.motif_hints)[2], 0) << "decorations asked for";
     EXPECT_FALSE(info.override_redirect);
 
+    // Out of the taskbar and the pager; neither maximized nor kept above other windows. The fullscreen state is
+    // asked of a window manager, which a bare server lacks: the tests under window managers see it granted.
     EXPECT_TRUE(has(info.net_wm_state, "_NET_WM_STATE_SKIP_TASKBAR"));
-    EXPECT_TRUE(has(info.net_wm_state, "_NET_WM_STATE_MAXIMIZED_VERT"));
-    EXPECT_TRUE(has(info.net_wm_state, "_NET_WM_STATE_MAXIMIZED_HORZ"));
+    EXPECT_TRUE(has(info.net_wm_state, "_NET_WM_STATE_SKIP_PAGER"));
+    for (const char* state : {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_ABOVE"})
+        EXPECT_FALSE(has(info.net_wm_state, state)) << state;
     EXPECT_EQ(info.net_wm_name, "Korvane");
     EXPECT_EQ(info.wm_name, "Korvane");
 }

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string_view>
+
 namespace sound_test {
 namespace {
 
@@ -46,8 +49,12 @@ TEST_F(DrivePaths, DrivePathsFindTheFileTheyName) {
         {"c:\\TWINS\\a.WAV", "twins/A.wav"},  // otherwise the first in byte order
         {"c:\\", ""},
     };
+    // Where the file system itself ignores case (Windows), the two names of the twins are one file.
+    const bool twins_are_two = fs::directory_iterator(root() / "twins") != fs::directory_iterator() &&
+                               std::next(fs::directory_iterator(root() / "twins")) != fs::directory_iterator();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.windows_path);
+        if (!twins_are_two && std::string_view(c.found).starts_with("twins/")) continue;
         const std::optional<fs::path> found = map_drive_path(c.windows_path, root());
         ASSERT_TRUE(found);
         EXPECT_EQ(*found, *c.found ? root() / c.found : root());
@@ -74,11 +81,14 @@ TEST_F(DrivePaths, MissingDriveFindsNothing) {
     EXPECT_EQ(map_drive_path("c:\\asound\\yehh.wav", root() / "gone"), std::nullopt);
 }
 
+// Windows opens a sound's path as it is (system_sound_file): there, nothing is mapped onto a root.
+#ifndef _WIN32
 TEST(DrivePath, DriveIsTheFileSystemRootUnlessTold) {
     TempDir dir;
     write_file(dir.path() / "Tone.wav", {});
     EXPECT_EQ(map_drive_path(windows_path(dir.path() / "TONE.WAV")), dir.path() / "Tone.wav");
 }
+#endif
 
 }  // namespace
 }  // namespace sound_test

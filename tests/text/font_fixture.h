@@ -57,7 +57,8 @@ public:
         std::filesystem::copy_file(font, copy, std::filesystem::copy_options::overwrite_existing);
         return copy.string();
     }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    // As the finder names a file it found: with the system's own separators.
+    std::string operator/(const std::string& name) const { return (path_ / name).make_preferred().string(); }
     const std::filesystem::path& path() const { return path_; }
 
 private:

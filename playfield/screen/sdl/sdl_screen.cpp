@@ -86,8 +86,9 @@ bool open_video(std::string& reason) {
 
 class SdlScreen final : public Screen {
 public:
-    SdlScreen(SDL_Window* window, const SDL_Rect& display, const SdlScreenOptions& options)
-        : window_(window), width_(display.w), height_(display.h), title_(options.title) {
+    SdlScreen(SDL_Window* window, const SDL_Rect& monitor, const SdlScreenOptions& options)
+        : window_(window), left_(monitor.x), top_(monitor.y), width_(monitor.w), height_(monitor.h),
+          title_(options.title) {
         if (options.pointer && options.pointer->width > 0) set_pointer(*options.pointer);
         SDL_ShowCursor(SDL_ENABLE);
         // The window maps black from its own background; its surface is made when the first frame is composed.
@@ -103,9 +104,10 @@ public:
     SdlScreen(const SdlScreen&) = delete;
     SdlScreen& operator=(const SdlScreen&) = delete;
 
-    // The window covers its display from the display's corner: that corner is the window's place, (0, 0).
-    int left() const override { return 0; }
-    int top() const override { return 0; }
+    // The window covers the primary monitor: its place on the display is the monitor's corner, which is (0, 0)
+    // only where the primary monitor is the top-left one.
+    int left() const override { return left_; }
+    int top() const override { return top_; }
     int width() const override { return width_; }
     int height() const override { return height_; }
 
@@ -263,7 +265,7 @@ private:
     SDL_Window* window_;
     SDL_Cursor* cursor_ = nullptr;
     SDL_Surface* surface_ = nullptr;
-    int width_, height_;
+    int left_, top_, width_, height_;
     std::string title_;
     bool surface_taken_ = false;
     bool direct_ = false;
@@ -293,20 +295,26 @@ std::unique_ptr<Screen> open_sdl_screen(const SdlScreenOptions& options, std::st
     // The game reads keys, never text: no input method should open over the playfield when a letter is typed.
     SDL_StopTextInput();
 
-    SDL_Rect display{};
-    if (SDL_GetDisplayBounds(0, &display) != 0 || display.w <= 0 || display.h <= 0) {
+    // SDL lists the primary monitor first.
+    SDL_Rect monitor{};
+    if (SDL_GetDisplayBounds(0, &monitor) != 0 || monitor.w <= 0 || monitor.h <= 0) {
         error = "cannot read the display's size: " + one_line(SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_SKIP_TASKBAR;
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), display.x, display.y, display.w, display.h, flags);
+    // Fullscreen on the desktop's own mode: the window asks the window manager for the fullscreen state, which
+    // puts it over the panels of the monitor it stands on, the primary one, where it is made. The window manager
+    // stacks it as any other window, so switching to another window still works. A bare X server, with no window
+    // manager to ask, shows it where it is made, at the monitor's place and size.
+    const Uint32 flags =
+        SDL_WINDOW_HIDDEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), monitor.x, monitor.y, monitor.w, monitor.h, flags);
     if (!window) {
         error = "cannot open the window: " + one_line(SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    return std::make_unique<SdlScreen>(window, display, options);
+    return std::make_unique<SdlScreen>(window, monitor, options);
 }
 
 }  // namespace screen

@@ -1,5 +1,5 @@
 #pragma once
-// The real screen: one borderless window covering the display, drawn through its own surface.
+// The real screen: one borderless fullscreen window covering the primary monitor, drawn through its own surface.
 
 #include <memory>
 #include <string>
