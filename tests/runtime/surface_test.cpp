@@ -63,7 +63,8 @@ TEST(Surface, TheBackgroundReadsAsTheColourItStandsFor) {
         {RGB(1, 2, 3), RGB(1, 2, 3)},
     };
     for (const auto& [back, reads] : cases) {
-        FormOnScreen f(64, 48, [&](playfield::SkyForm& sky) { sky.BackColor = back; });
+        const Colour colour = back;  // clang 14 captures no structured binding in a lambda
+        FormOnScreen f(64, 48, [&](playfield::SkyForm& sky) { sky.BackColor = colour; });
         EXPECT_EQ(f.sky.Point(mid(30), mid(20)), reads);
         EXPECT_EQ(f.composed(30, 20), reads);
     }

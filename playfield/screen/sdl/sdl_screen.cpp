@@ -9,6 +9,7 @@
 
 #include "playfield/platform/quiet_standard_error.h"
 #include "playfield/platform/sleep.h"
+#include "screen_area.h"
 #include "virtual_keys.h"
 #include "window_hints.h"
 
@@ -96,6 +97,7 @@ public:
     }
 
     ~SdlScreen() override {
+        if (window_outlives_game()) return;
         SDL_DestroyWindow(window_);
         if (cursor_) SDL_FreeCursor(cursor_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -296,10 +298,9 @@ std::unique_ptr<Screen> open_sdl_screen(const SdlScreenOptions& options, std::st
     // The game reads keys, never text: no input method should open over the playfield when a letter is typed.
     SDL_StopTextInput();
 
-    // SDL lists the primary monitor first.
     SDL_Rect monitor{};
-    if (SDL_GetDisplayBounds(0, &monitor) != 0 || monitor.w <= 0 || monitor.h <= 0) {
-        error = "cannot read the display's size: " + one_line(SDL_GetError());
+    if (std::string reason; !read_screen_area(monitor, reason)) {
+        error = "cannot read the display's size: " + one_line(reason);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }

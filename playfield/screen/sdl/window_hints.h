@@ -1,7 +1,8 @@
 #pragma once
 // What the SDL window needs of the platform's window system beyond what SDL gives. X11 implements them
-// (x11_window_hints.cpp), and Windows (windows_window_hints.cpp); where there is neither, they do nothing
-// (no_window_hints.cpp). On an X11 build each does nothing on other displays too.
+// (x11_window_hints.cpp), Windows (windows_window_hints.cpp) and the browser's page (web_window_hints.cpp); where
+// there is none of them, they do nothing (no_window_hints.cpp). On an X11 build each does nothing on other
+// displays too.
 
 #include <SDL_video.h>
 
@@ -23,7 +24,8 @@ void end_when_display_is_lost();
 Uint32 covering_flags();
 
 // Called after each present: on Windows, reads the window's messages into SDL's queue, without handling any, so
-// that what was presented reaches the screen even when no event is read for a while (the end's pause).
+// that what was presented reaches the screen even when no event is read for a while (the end's pause); in the
+// browser, gives the page back to the browser for a moment, so that it paints.
 void after_present();
 
 // Whether a report that ends the program before its window opened is shown in a message box as well as written

@@ -1,0 +1,23 @@
+// The browser's window is the page's canvas: no window manager to ask, and a frame reaches the display only when
+// the program gives the page back to the browser.
+
+#include "window_hints.h"
+
+#include <emscripten.h>
+
+namespace screen {
+
+void prepare_window(SDL_Window*) {}
+
+void end_when_display_is_lost() {}
+
+// The canvas is made at the viewport's size, which is all the screen there is.
+Uint32 covering_flags() { return 0; }
+
+// A frame presented outside the event loop's wait (the end's message, before its pause and its sound) would be
+// painted late, or never: the yield lets the browser paint; events that come meanwhile wait in SDL's queue.
+void after_present() { emscripten_sleep(0); }
+
+bool reports_need_a_message_box() { return false; }
+
+}  // namespace screen

@@ -1,0 +1,10 @@
+// In the browser the page carries its fonts: the build puts the label's faces in one folder of the page's own
+// file system.
+
+#include "font_folder_face_finder.h"
+
+namespace text {
+
+std::vector<std::filesystem::path> system_font_folders() { return {"/fonts"}; }
+
+}  // namespace text

@@ -1,0 +1,246 @@
+// The page end to end: korvane.html served on 127.0.0.1 and played in headless Chromium with real mouse and key
+// events, read back from screenshots.
+//   node page_test.cjs <folder of korvane.html> [check name]
+// Each check opens the page afresh in one browser; the console must stay free of errors throughout.
+'use strict';
+const assert = require('assert');
+const fs = require('fs');
+const path = require('path');
+const { servePage, launchChromium } = require('./browser.cjs');
+const { readPng } = require('./png.cjs');
+
+const pageFolder = path.resolve(process.argv[2] || '.');
+const only = process.argv[3];
+const viewport = { width: 1280, height: 800 };
+
+// Colours as the game paints them.
+const black = 0x000000;
+const red = 0xff0000;  // the aliens' bodies
+const springGreen = 0x00ff80;  // the ship's strokes, and nothing else's
+const green = 0x00ff00;  // the shot, and the end label's background
+const magenta = 0xff00ff;  // the end label's text
+const twips = 15;
+const shipTop = Math.floor((viewport.height * twips - 2500) / twips);
+const label = { left: 3000 / twips, top: Math.floor(5000 / twips) };
+const pointerY = viewport.height - 4;
+
+// The formation's columns as the start-up lays them out, in twips: row 1 from gap, row 2 a pitch on, row 3 half an
+// alien's width before row 1. An alien runs into the ship when the ship's top-left corner lies in its span, and
+// a shot hits what its column meets.
+function alienSpans(width) {
+  const gap = (width * twips) / 9, alien = 915, pitch = gap + alien, spans = [];
+  for (let i = 0; i < 5; ++i)
+    for (const left of [gap + i * pitch, pitch * (i + 1), gap - alien / 2 + i * pitch]) spans.push([left, left + alien]);
+  return spans;
+}
+
+// The pointer x furthest left at which neither the ship's corner nor the shot's column meets an alien's span, a
+// few twips to spare: a ship there is lost only to a mothership's bomb, seconds into the game.
+function pointerClearOfAliens() {
+  const spans = alienSpans(viewport.width);
+  const clear = (at) => spans.every(([left, right]) => at < left - 60 || at > right + 60);
+  for (let x = 36; x < viewport.width - 36; ++x) if (clear((x - 35) * twips) && clear(x * twips)) return x;
+  throw new Error('no pointer x clear of the aliens');
+}
+
+async function pollFor(what, seconds, probe) {
+  const deadline = Date.now() + seconds * 1000;
+  let last;
+  for (;;) {
+    last = await probe();
+    if (last.ok) return last;
+    if (process.env.KORVANE_PAGE_TEST_TRACE) console.log(`${Date.now() % 100000} ${what}: ${last.seen}`);
+    if (Date.now() > deadline) throw new Error(`${what}: not seen within ${seconds} s (${last.seen || 'nothing'})`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+async function screenshot(page) {
+  return readPng(Buffer.from(await page.screenshot({ type: 'png' })));
+}
+
+// Every pixel of one colour, as a count and the box around them.
+function find(picture, colour, box = { left: 0, top: 0, right: picture.width, bottom: picture.height }) {
+  const found = { count: 0, left: Infinity, right: -Infinity, top: Infinity, bottom: -Infinity };
+  for (let y = box.top; y < box.bottom; ++y)
+    for (let x = box.left; x < box.right; ++x)
+      if (picture.at(x, y) === colour) {
+        ++found.count;
+        found.left = Math.min(found.left, x);
+        found.right = Math.max(found.right, x);
+        found.top = Math.min(found.top, y);
+        found.bottom = Math.max(found.bottom, y);
+      }
+  return found;
+}
+
+function colours(picture) {
+  const seen = new Set();
+  for (let y = 0; y < picture.height; ++y) for (let x = 0; x < picture.width; ++x) seen.add(picture.at(x, y));
+  return seen;
+}
+
+function shipCentre(picture) {
+  const ship = find(picture, springGreen);
+  return ship.count ? (ship.left + ship.right + 1) / 2 : null;
+}
+
+// The ship stands under the pointer, on its line: its strokes centred on x and within its 70 x 55 box.
+async function waitForShipAt(page, x) {
+  return pollFor(`the ship under the pointer at ${x}`, 10, async () => {
+    const picture = await screenshot(page);
+    const ship = find(picture, springGreen);
+    const ok = ship.count > 0 && Math.abs((ship.left + ship.right + 1) / 2 - x) <= 2 && ship.top >= shipTop &&
+      ship.bottom < shipTop + 55 && ship.right - ship.left < 70;
+    return { ok, picture, seen: ship.count ? `strokes from ${ship.left} to ${ship.right}` : 'no ship' };
+  });
+}
+
+async function waitForEnd(page, seconds) {
+  await page.waitForFunction(() => document.body.dataset.state === 'ended', { timeout: seconds * 1000, polling: 50 });
+  return page.evaluate(() => Number(document.body.dataset.status));
+}
+
+// The label alone over the stars: its green box where the game puts it, the message in magenta inside it, and no
+// alien or ship left. The page's file system holds one font, Comic Neue, so a message drawn at all is in its face.
+function endPictureMismatch(picture) {
+  const box = find(picture, green);
+  if (!box.count) return 'no green label';
+  // The green fills the label inside its two-pixel edge.
+  if (box.left !== label.left + 2 || box.top !== label.top + 2) return `the green's corner at (${box.left}, ${box.top})`;
+  const text = find(picture, magenta, { left: box.left, top: box.top, right: box.right + 1, bottom: box.bottom + 1 });
+  if (text.count < 500) return `only ${text.count} pixels of the message`;
+  if (find(picture, red).count || find(picture, springGreen).count) return 'aliens or the ship still shown';
+  return '';
+}
+
+const checks = {
+  // Black from the first frame, then the game: the whole viewport is the canvas, with no scroll bars, the game's
+  // pointer over it, aliens coming down, the ship following the pointer and a shot on a click; F1 ends it at
+  // once, and the page keeps the key from the browser.
+  async playedAndQuitWithF1(page, url) {
+    // The game held back (its WebAssembly not yet given to the page): what the page shows before the game's first
+    // frame is black.
+    await page.setRequestInterception(true);
+    let releaseGame;
+    const gameHeld = new Promise((resolve) => { releaseGame = resolve; });
+    page.on('request', (request) => {
+      if (request.url().endsWith('.wasm')) gameHeld.then(() => request.continue());
+      else request.continue();
+    });
+    await page.goto(url, { waitUntil: 'domcontentloaded' });
+    await page.waitForFunction(() => document.getElementById('canvas') !== null);
+    const first = await screenshot(page);
+    assert.deepStrictEqual([...colours(first)], [black], 'the page before the game\'s first frame is not all black');
+    assert.strictEqual(await page.evaluate(() => document.body.dataset.state), 'loading');
+    releaseGame();
+    await page.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 20000, polling: 20 });
+
+    const layout = await page.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      const root = document.documentElement;
+      return {
+        canvas: [canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight],
+        scroll: [root.scrollWidth, root.scrollHeight, root.clientWidth, root.clientHeight],
+        cursor: getComputedStyle(canvas).cursor,
+      };
+    });
+    assert.deepStrictEqual(layout.canvas, [viewport.width, viewport.height, viewport.width, viewport.height],
+      'the canvas is not the viewport');
+    assert.deepStrictEqual(layout.scroll, [viewport.width, viewport.height, viewport.width, viewport.height],
+      'the page scrolls');
+    assert.match(layout.cursor, /^url\(/, `the pointer over the canvas is "${layout.cursor}", not the game's`);
+
+    // At once, while the aliens are still high: the ship goes to the middle and back, and fires from where no alien
+    // can be hit. Then the aliens come down into sight.
+    const clear = pointerClearOfAliens();
+    await page.mouse.move(clear + 20, pointerY);
+    await page.mouse.move(clear, pointerY, { steps: 4 });
+    await waitForShipAt(page, clear);
+    await page.mouse.move(viewport.width / 2, pointerY, { steps: 5 });
+    await waitForShipAt(page, viewport.width / 2);
+    await page.mouse.move(clear, pointerY, { steps: 5 });
+    await waitForShipAt(page, clear);
+
+    await page.mouse.down();
+    await page.mouse.up();
+    await pollFor('the shot', 5, async () => {
+      const picture = await screenshot(page);
+      const shot = find(picture, green, { left: clear - 10, top: 0, right: clear + 11, bottom: shipTop });
+      return { ok: shot.count > 0 && shot.right === shot.left, seen: `${shot.count} green pixels` };
+    });
+    await pollFor('aliens', 10, async () => {
+      const aliens = find(await screenshot(page), red, { left: 0, top: 0, right: viewport.width, bottom: shipTop });
+      return { ok: aliens.count > 100, seen: `${aliens.count} red pixels` };
+    });
+
+    await page.evaluate(() => {
+      window.f1Taken = null;
+      window.addEventListener('keydown', (event) => { if (event.key === 'F1') window.f1Taken = event.defaultPrevented; });
+    });
+    await page.keyboard.press('F1');
+    assert.strictEqual(await waitForEnd(page, 5), 0, 'F1 did not end the game with status 0');
+    assert.strictEqual(await page.evaluate(() => window.f1Taken), true, 'F1 went on to the browser');
+  },
+
+  // A game left to itself is lost: it ends by itself, with status 0, and the canvas keeps the end's picture.
+  async lostGameKeepsItsLabel(page, url) {
+    await page.goto(url, { waitUntil: 'domcontentloaded' });
+    await page.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 20000, polling: 20 });
+    // The ship left standing in the aliens' way: they run into it, or a mothership's bomb falls on it.
+    await page.mouse.move(viewport.width / 2 + 20, pointerY);
+    await page.mouse.move(viewport.width / 2, pointerY, { steps: 4 });
+    const label = await pollFor('the lost game\'s label', 60, async () => {
+      const picture = await screenshot(page);
+      const mismatch = endPictureMismatch(picture);
+      return { ok: mismatch === '', seen: mismatch };
+    });
+    assert.ok(label);
+    assert.strictEqual(await waitForEnd(page, 30), 0, 'the lost game did not end with status 0');
+    // Past the end, once the browser has had time to paint again: the same picture.
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const after = await screenshot(page);
+    assert.strictEqual(endPictureMismatch(after), '', 'the canvas lost the end\'s picture');
+  },
+};
+
+async function main() {
+  const server = await servePage(pageFolder);
+  const chromium = await launchChromium(viewport);
+  let failed = 0;
+  try {
+    for (const [name, check] of Object.entries(checks)) {
+      if (only && name !== only) continue;
+      const page = await chromium.browser.newPage();
+      const errors = [];
+      page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
+      page.on('pageerror', (error) => errors.push(String(error)));
+      page.on('requestfailed', (request) => errors.push(`${request.url()}: ${request.failure().errorText}`));
+      page.on('response', (response) => { if (!response.ok()) errors.push(`${response.url()}: ${response.status()}`); });
+      try {
+        await check(page, server.url);
+        assert.deepStrictEqual(errors, [], 'errors on the console');
+        console.log(`ok ${name}`);
+      } catch (error) {
+        ++failed;
+        console.log(`FAILED ${name}: ${error.message}`);
+        // What the page showed last, in the test's working folder.
+        const shot = path.resolve(`${name}.png`);
+        try {
+          fs.writeFileSync(shot, await page.screenshot({ type: 'png' }));
+          console.log(`  its last picture: ${shot}`);
+        } catch {}
+      }
+      await page.close();
+    }
+  } finally {
+    await chromium.close();
+    server.close();
+  }
+  process.exit(failed ? 1 : 0);
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
