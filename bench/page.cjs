@@ -7,7 +7,7 @@
 //   NODE_PATH=build-wasm/tests/web/node_modules node bench/page.cjs build-wasm/app [--runs N]
 'use strict';
 const path = require('path');
-const { servePage, launchChromium } = require('../tests/web/browser.cjs');
+const { servePage, launchChromium, readPage, waitForPage } = require('../tests/web/browser.cjs');
 
 const folder = path.resolve(process.argv[2] || 'build-wasm/app');
 const runsAt = process.argv.indexOf('--runs');
@@ -29,8 +29,8 @@ async function game(browser, url, played) {
     }).observe({ type: 'longtask', buffered: true });
   });
   await page.goto(url);
-  await page.waitForFunction(() => document.body.dataset.state !== 'loading', { polling: 10 });
-  const ended = () => page.evaluate(() => document.body.dataset.state === 'ended');
+  await waitForPage(page, () => document.body.dataset.state !== 'loading', 30, 10);
+  const ended = () => readPage(page, () => document.body.dataset.state === 'ended');
   const before = await page.metrics();
   for (let step = 0; !(await ended()) && step < 1500; ++step) {
     if (played) {
@@ -40,7 +40,7 @@ async function game(browser, url, played) {
     await sleep(20);
   }
   const after = await page.metrics();
-  const longest = await page.evaluate(() => window.longestTask);
+  const longest = await readPage(page, () => window.longestTask);
   await page.close();
   return { cpu: (after.TaskDuration - before.TaskDuration) / (after.Timestamp - before.Timestamp), longest };
 }

@@ -36,11 +36,13 @@ function chromiumOnPath() {
 }
 
 // Headless Chromium with a new empty profile, nothing fetched on its own and no sandbox only as root (where it
-// cannot have one); the window is `viewport`. close() ends it and removes the profile.
+// cannot have one), and a desktop browser's rule for sound: a page starts audio only after a gesture on it. The
+// window is `viewport`. close() ends it and removes the profile.
 async function launchChromium(viewport) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'korvane-chromium-'));
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', `--window-size=${viewport.width},${viewport.height}`];
+    '--disable-component-update', '--disable-sync', '--autoplay-policy=document-user-activation-required',
+    `--window-size=${viewport.width},${viewport.height}`];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
     executablePath: chromiumOnPath(), headless: true, userDataDir: profile, args, defaultViewport: viewport,
@@ -54,4 +56,25 @@ async function launchChromium(viewport) {
   };
 }
 
-module.exports = { servePage, launchChromium };
+// What `read` returns in the page, as a value. Unlike puppeteer's own page.evaluate, which the page takes for a
+// gesture of the user's (and so lets it start audio), this reads the page as an onlooker would.
+const sessions = new WeakMap();
+async function readPage(page, read) {
+  if (!sessions.has(page)) sessions.set(page, await page.createCDPSession());
+  const { result, exceptionDetails } = await sessions.get(page).send('Runtime.evaluate', {
+    expression: `(${read})()`, returnByValue: true, awaitPromise: true, userGesture: false,
+  });
+  if (exceptionDetails) throw new Error(`in the page: ${exceptionDetails.exception?.description || exceptionDetails.text}`);
+  return result.value;
+}
+
+// Waits until `read` is true in the page, polled every `pollMs`, for at most `seconds`.
+async function waitForPage(page, read, seconds, pollMs = 20) {
+  const deadline = Date.now() + seconds * 1000;
+  while (!(await readPage(page, read))) {
+    if (Date.now() > deadline) throw new Error(`not seen within ${seconds} s in the page: ${read}`);
+    await new Promise((resolve) => setTimeout(resolve, pollMs));
+  }
+}
+
+module.exports = { servePage, launchChromium, readPage, waitForPage };

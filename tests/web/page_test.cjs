@@ -6,7 +6,7 @@
 const assert = require('assert');
 const fs = require('fs');
 const path = require('path');
-const { servePage, launchChromium } = require('./browser.cjs');
+const { servePage, launchChromium, readPage, waitForPage } = require('./browser.cjs');
 const { readPng } = require('./png.cjs');
 
 const pageFolder = path.resolve(process.argv[2] || '.');
@@ -55,12 +55,18 @@ async function pollFor(what, seconds, probe) {
   }
 }
 
-async function screenshot(page) {
-  return readPng(Buffer.from(await page.screenshot({ type: 'png' })));
+// A screenshot of the page, or of one box of it (far quicker to take and read on a slow machine); the picture is
+// read in the page's coordinates either way.
+async function screenshot(page, box) {
+  if (!box) return readPng(Buffer.from(await page.screenshot({ type: 'png' })));
+  const clip = { x: box.left, y: box.top, width: box.right - box.left, height: box.bottom - box.top };
+  const picture = readPng(Buffer.from(await page.screenshot({ type: 'png', clip })));
+  return { ...box, width: box.right, height: box.bottom, at: (x, y) => picture.at(x - box.left, y - box.top) };
 }
 
 // Every pixel of one colour, as a count and the box around them.
-function find(picture, colour, box = { left: 0, top: 0, right: picture.width, bottom: picture.height }) {
+function find(picture, colour, box = { left: picture.left || 0, top: picture.top || 0, right: picture.width,
+                                      bottom: picture.height }) {
   const found = { count: 0, left: Infinity, right: -Infinity, top: Infinity, bottom: -Infinity };
   for (let y = box.top; y < box.bottom; ++y)
     for (let x = box.left; x < box.right; ++x)
@@ -85,10 +91,13 @@ function shipCentre(picture) {
   return ship.count ? (ship.left + ship.right + 1) / 2 : null;
 }
 
-// The ship stands under the pointer, on its line: its strokes centred on x and within its 70 x 55 box.
+// The ship stands under the pointer, on its line: its strokes centred on x and within its 70 x 55 box. The
+// pointer is moved there again before each look, should the game have missed a move.
+const shipBand = { left: 0, top: shipTop - 20, right: viewport.width, bottom: Math.min(shipTop + 75, viewport.height) };
 async function waitForShipAt(page, x) {
   return pollFor(`the ship under the pointer at ${x}`, 10, async () => {
-    const picture = await screenshot(page);
+    await page.mouse.move(x, pointerY);
+    const picture = await screenshot(page, shipBand);
     const ship = find(picture, springGreen);
     const ok = ship.count > 0 && Math.abs((ship.left + ship.right + 1) / 2 - x) <= 2 && ship.top >= shipTop &&
       ship.bottom < shipTop + 55 && ship.right - ship.left < 70;
@@ -97,8 +106,8 @@ async function waitForShipAt(page, x) {
 }
 
 async function waitForEnd(page, seconds) {
-  await page.waitForFunction(() => document.body.dataset.state === 'ended', { timeout: seconds * 1000, polling: 50 });
-  return page.evaluate(() => Number(document.body.dataset.status));
+  await waitForPage(page, () => document.body.dataset.state === 'ended', seconds, 50);
+  return readPage(page, () => Number(document.body.dataset.status));
 }
 
 // The label alone over the stars: its green box where the game puts it, the message in magenta inside it, and no
@@ -112,6 +121,49 @@ function endPictureMismatch(picture) {
   if (text.count < 500) return `only ${text.count} pixels of the message`;
   if (find(picture, red).count || find(picture, springGreen).count) return 'aliens or the ship still shown';
   return '';
+}
+
+// The game in play: the ship goes to the middle and back at once, while the aliens are still high, and fires from
+// where no alien can be hit; then the aliens come down into sight, and F1 quits.
+async function watchPlay(page) {
+  const clear = pointerClearOfAliens();
+  await page.mouse.move(clear + 20, pointerY);
+  await page.mouse.move(clear, pointerY, { steps: 4 });
+  await waitForShipAt(page, clear);
+  await page.mouse.move(viewport.width / 2, pointerY, { steps: 5 });
+  await waitForShipAt(page, viewport.width / 2);
+  await page.mouse.move(clear, pointerY, { steps: 5 });
+  await waitForShipAt(page, clear);
+
+  // A click, and a look up the ship's column at once: the shot flies fast, so each look comes after a click of
+  // its own.
+  const column = { left: clear - 10, top: 0, right: clear + 11, bottom: shipTop };
+  await pollFor('the shot', 5, async () => {
+    await page.mouse.down();
+    await page.mouse.up();
+    const shot = find(await screenshot(page, column), green);
+    return { ok: shot.count > 0 && shot.right === shot.left, seen: `${shot.count} green pixels` };
+  });
+  await pollFor('aliens', 10, async () => {
+    const aliens = find(await screenshot(page, { left: 0, top: 0, right: viewport.width, bottom: shipTop }), red);
+    return { ok: aliens.count > 100, seen: `${aliens.count} red pixels` };
+  });
+
+  // F1 ends the game at once, as a quit: no lost game's label.
+  await readPage(page, () => {
+    window.f1Taken = null;
+    window.addEventListener('keydown', (event) => { if (event.key === 'F1') window.f1Taken = event.defaultPrevented; });
+  });
+  await page.keyboard.press('F1');
+  assert.strictEqual(await waitForEnd(page, 5), 0, 'F1 did not end the game with status 0');
+  assert.strictEqual(await readPage(page, () => window.f1Taken), true, 'F1 went on to the browser');
+  assert.notStrictEqual(endPictureMismatch(await screenshot(page)), '', 'the game was lost before F1 ended it');
+}
+
+// Whether the game was lost or has ended: its label is shown, or the page says so.
+async function gameIsOver(page) {
+  return endPictureMismatch(await screenshot(page)) === '' ||
+    (await readPage(page, () => document.body.dataset.state)) === 'ended';
 }
 
 const checks = {
@@ -129,14 +181,14 @@ const checks = {
       else request.continue();
     });
     await page.goto(url, { waitUntil: 'domcontentloaded' });
-    await page.waitForFunction(() => document.getElementById('canvas') !== null);
+    await waitForPage(page, () => document.getElementById('canvas') !== null, 10);
     const first = await screenshot(page);
     assert.deepStrictEqual([...colours(first)], [black], 'the page before the game\'s first frame is not all black');
-    assert.strictEqual(await page.evaluate(() => document.body.dataset.state), 'loading');
+    assert.strictEqual(await readPage(page, () => document.body.dataset.state), 'loading');
     releaseGame();
-    await page.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 20000, polling: 20 });
+    await waitForPage(page, () => document.body.dataset.state === 'running', 20);
 
-    const layout = await page.evaluate(() => {
+    const layout = await readPage(page, () => {
       const canvas = document.getElementById('canvas');
       const root = document.documentElement;
       return {
@@ -151,58 +203,71 @@ const checks = {
       'the page scrolls');
     assert.match(layout.cursor, /^url\(/, `the pointer over the canvas is "${layout.cursor}", not the game's`);
 
-    // At once, while the aliens are still high: the ship goes to the middle and back, and fires from where no alien
-    // can be hit. Then the aliens come down into sight.
-    const clear = pointerClearOfAliens();
-    await page.mouse.move(clear + 20, pointerY);
-    await page.mouse.move(clear, pointerY, { steps: 4 });
-    await waitForShipAt(page, clear);
-    await page.mouse.move(viewport.width / 2, pointerY, { steps: 5 });
-    await waitForShipAt(page, viewport.width / 2);
-    await page.mouse.move(clear, pointerY, { steps: 5 });
-    await waitForShipAt(page, clear);
+    // A game lasts a couple of seconds with the ship standing clear of the aliens, and a slow machine can see it
+    // lost before each sight is taken: then the sights are taken again in a new game, a few times at most.
+    for (let game = 1; ; ++game) {
+      try {
+        await watchPlay(page);
+        break;
+      } catch (error) {
+        if (game === 3 || !(await gameIsOver(page))) throw error;
+        console.log(`  game ${game} was lost before all was seen (${error.message}); a new game`);
+        await page.goto(url, { waitUntil: 'domcontentloaded' });
+        await waitForPage(page, () => document.body.dataset.state === 'running', 20);
+      }
+    }
 
-    await page.mouse.down();
-    await page.mouse.up();
-    await pollFor('the shot', 5, async () => {
-      const picture = await screenshot(page);
-      const shot = find(picture, green, { left: clear - 10, top: 0, right: clear + 11, bottom: shipTop });
-      return { ok: shot.count > 0 && shot.right === shot.left, seen: `${shot.count} green pixels` };
-    });
-    await pollFor('aliens', 10, async () => {
-      const aliens = find(await screenshot(page), red, { left: 0, top: 0, right: viewport.width, bottom: shipTop });
-      return { ok: aliens.count > 100, seen: `${aliens.count} red pixels` };
-    });
-
-    await page.evaluate(() => {
-      window.f1Taken = null;
-      window.addEventListener('keydown', (event) => { if (event.key === 'F1') window.f1Taken = event.defaultPrevented; });
-    });
-    await page.keyboard.press('F1');
-    assert.strictEqual(await waitForEnd(page, 5), 0, 'F1 did not end the game with status 0');
-    assert.strictEqual(await page.evaluate(() => window.f1Taken), true, 'F1 went on to the browser');
   },
 
-  // A game left to itself is lost: it ends by itself, with status 0, and the canvas keeps the end's picture.
-  async lostGameKeepsItsLabel(page, url) {
-    await page.goto(url, { waitUntil: 'domcontentloaded' });
-    await page.waitForFunction(() => document.body.dataset.state === 'running', { timeout: 20000, polling: 20 });
-    // The ship left standing in the aliens' way: they run into it, or a mothership's bomb falls on it.
-    await page.mouse.move(viewport.width / 2 + 20, pointerY);
-    await page.mouse.move(viewport.width / 2, pointerY, { steps: 4 });
-    const label = await pollFor('the lost game\'s label', 60, async () => {
-      const picture = await screenshot(page);
-      const mismatch = endPictureMismatch(picture);
-      return { ok: mismatch === '', seen: mismatch };
-    });
-    assert.ok(label);
-    assert.strictEqual(await waitForEnd(page, 30), 0, 'the lost game did not end with status 0');
-    // Past the end, once the browser has had time to paint again: the same picture.
-    await new Promise((resolve) => setTimeout(resolve, 300));
-    const after = await screenshot(page);
-    assert.strictEqual(endPictureMismatch(after), '', 'the canvas lost the end\'s picture');
-  },
+  // A game left to itself is lost: it ends by itself, with status 0, and the canvas keeps the end's picture. The
+  // browser starts audio only after a gesture on the page (the test's Chromium keeps a desktop browser's rule):
+  // without a click the end's sound stays locked and the end comes all the same; after one it plays.
+  lostGameKeepsItsLabel: (page, url) => lostGame(page, url, { click: false }),
+  lostGameAfterAClickPlaysItsSound: (page, url) => lostGame(page, url, { click: true }),
 };
+
+// Every AudioContext that the page makes, and whether any of them ever ran.
+function watchAudio() {
+  window.audioRan = false;
+  window.audioContexts = 0;
+  const Real = window.AudioContext;
+  window.AudioContext = class extends Real {
+    constructor(...options) {
+      super(...options);
+      ++window.audioContexts;
+      const note = () => { if (this.state === 'running') window.audioRan = true; };
+      this.addEventListener('statechange', note);
+      note();
+    }
+  };
+}
+
+async function lostGame(page, url, { click }) {
+  await page.evaluateOnNewDocument(watchAudio);
+  await page.goto(url, { waitUntil: 'domcontentloaded' });
+  await waitForPage(page, () => document.body.dataset.state === 'running', 20);
+  if (click) {
+    // A shot up a column that meets no alien: the game goes on as if no click had come.
+    const clear = pointerClearOfAliens();
+    await page.mouse.move(clear, pointerY);
+    await waitForShipAt(page, clear);
+    await page.mouse.click(clear, pointerY);
+  }
+  // The ship left standing in the aliens' way: they run into it, or a mothership's bomb falls on it.
+  await page.mouse.move(viewport.width / 2 + 20, pointerY);
+  await page.mouse.move(viewport.width / 2, pointerY, { steps: 4 });
+  await pollFor('the lost game\'s label', 60, async () => {
+    const mismatch = endPictureMismatch(await screenshot(page));
+    return { ok: mismatch === '', seen: mismatch };
+  });
+  assert.strictEqual(await waitForEnd(page, 30), 0, 'the lost game did not end with status 0');
+  const audio = await readPage(page, () => ({ made: window.audioContexts, ran: window.audioRan }));
+  assert.strictEqual(audio.made, 1, 'the end did not open the audio device once');
+  assert.strictEqual(audio.ran, click, click ? 'the click did not unlock the sound' : 'the sound played unasked');
+  // Past the end, once the browser has had time to paint again: the same picture.
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  assert.strictEqual(endPictureMismatch(await screenshot(page)), '', 'the canvas lost the end\'s picture');
+}
 
 async function main() {
   const server = await servePage(pageFolder);
