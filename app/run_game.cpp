@@ -9,8 +9,10 @@
 #include <exception>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "playfield/pictures/pictures.h"
+#include "playfield/platform/busy_count.h"
 #include "playfield/runtime/event_loop.h"
 #include "playfield/screen/sdl/sdl_screen.h"
 #include "playfield/sound/sound.h"
@@ -42,6 +44,10 @@ int play(const SkyMaker& make_sky) {
     const std::unique_ptr<game::Sky> sky = make_sky();
     // The real sound, unless the maker gave the sky a sound of its own.
     if (!sky->play_sound) sky->play_sound = sound::sndPlaySoundA;
+    // The end's pause counts every pass, with the platform's turn between slices of the count where it needs one.
+    if (sky->pause) {
+        sky->pause = [count = std::move(sky->pause)](runtime::Long passes) { platform::count_in_slices(passes, count); };
+    }
     const int status = runtime::run(*sky, *screen, typeface);
     if (sound::audio_left_behind()) end(status);  // before the screen's SDL_Quit
     return status;
