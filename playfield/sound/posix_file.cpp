@@ -2,9 +2,7 @@
 
 #include "regular_file.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <limits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -38,21 +36,14 @@ std::optional<std::vector<std::uint8_t>> read_regular_file(const std::filesystem
     if (fd.get() < 0) return std::nullopt;
     struct stat status {};
     if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0) return std::nullopt;
-
-    // The size is a hint: the buffer never grows past it, so a file that grows while it is read is cut there.
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(
-        std::min({static_cast<std::uintmax_t>(status.st_size), max_bytes,
-                  static_cast<std::uintmax_t>(std::numeric_limits<std::size_t>::max())})));
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
-    if (bytes.empty()) return std::nullopt;
-    return bytes;
+    return read_opened_file(static_cast<std::uintmax_t>(status.st_size), max_bytes,
+                            [&](std::uint8_t* to, std::size_t room) -> std::size_t {
+                                for (;;) {
+                                    const ssize_t n = ::read(fd.get(), to, room);
+                                    if (n < 0 && errno == EINTR) continue;
+                                    return n > 0 ? static_cast<std::size_t>(n) : 0;
+                                }
+                            });
 }
 
 }  // namespace sound

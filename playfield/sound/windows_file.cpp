@@ -4,7 +4,6 @@
 #include "regular_file.h"
 
 #include <algorithm>
-#include <limits>
 
 #include <windows.h>
 
@@ -46,20 +45,11 @@ std::optional<std::vector<std::uint8_t>> read_regular_file(const std::filesystem
     const std::uintmax_t size =
         (static_cast<std::uintmax_t>(information.nFileSizeHigh) << 32) | information.nFileSizeLow;
     if (size == 0) return std::nullopt;
-
-    // The size is a hint: the buffer never grows past it, so a file that grows while it is read is cut there.
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(
-        std::min({size, max_bytes, static_cast<std::uintmax_t>(std::numeric_limits<std::size_t>::max())})));
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - got, 1u << 30));
+    return read_opened_file(size, max_bytes, [&](std::uint8_t* to, std::size_t room) -> std::size_t {
         DWORD n = 0;
-        if (!ReadFile(handle.get(), bytes.data() + got, wanted, &n, nullptr) || n == 0) break;
-        got += n;
-    }
-    bytes.resize(got);
-    if (bytes.empty()) return std::nullopt;
-    return bytes;
+        const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(room, 1u << 30));
+        return ReadFile(handle.get(), to, wanted, &n, nullptr) ? n : 0;
+    });
 }
 
 }  // namespace sound

@@ -226,24 +226,23 @@ private:
                           surface_->pitch);
     }
 
+    static InputEvent mouse_input(InputKind kind, std::int16_t button, Sint32 x, Sint32 y) {
+        InputEvent input{kind};
+        input.button = button;
+        input.shift = shift_state(static_cast<Uint16>(SDL_GetModState()));
+        input.x = static_cast<float>(x);
+        input.y = static_cast<float>(y);
+        return input;
+    }
+
     std::optional<InputEvent> translate(const SDL_Event& event) {
         switch (event.type) {
-            case SDL_MOUSEMOTION: {
-                InputEvent input{InputKind::MouseMove};
-                input.button = buttons_held(event.motion.state);
-                input.shift = shift_state(static_cast<Uint16>(SDL_GetModState()));
-                input.x = static_cast<float>(event.motion.x);
-                input.y = static_cast<float>(event.motion.y);
-                return input;
-            }
-            case SDL_MOUSEBUTTONDOWN: {
-                InputEvent input{InputKind::MouseDown};
-                input.button = button_bit(event.button.button);
-                input.shift = shift_state(static_cast<Uint16>(SDL_GetModState()));
-                input.x = static_cast<float>(event.button.x);
-                input.y = static_cast<float>(event.button.y);
-                return input;
-            }
+            case SDL_MOUSEMOTION:
+                return mouse_input(InputKind::MouseMove, buttons_held(event.motion.state), event.motion.x,
+                                   event.motion.y);
+            case SDL_MOUSEBUTTONDOWN:
+                return mouse_input(InputKind::MouseDown, button_bit(event.button.button), event.button.x,
+                                   event.button.y);
             case SDL_KEYDOWN: {
                 InputEvent input{InputKind::KeyDown};
                 input.key_code = virtual_key(event.key.keysym.sym);
