@@ -16,7 +16,7 @@
 #include "playfield/runtime/event_loop.h"
 #include "playfield/screen/sdl/sdl_screen.h"
 #include "playfield/sound/sound.h"
-#include "playfield/text/ttf_typeface.h"
+#include "playfield/text/freetype_typeface.h"
 
 namespace app {
 
@@ -40,7 +40,7 @@ int play(const SkyMaker& make_sky) {
         screen::report_unopened_screen(playfield::SkyForm::k_caption, "Korvane: " + error);
         return 1;
     }
-    text::TtfTypeface typeface;
+    text::FreetypeTypeface typeface;
     const std::unique_ptr<game::Sky> sky = make_sky();
     // The real sound, unless the maker gave the sky a sound of its own.
     if (!sky->play_sound) sky->play_sound = sound::sndPlaySoundA;

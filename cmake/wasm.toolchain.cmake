@@ -1,7 +1,7 @@
 # Building for the browser (WebAssembly) with Debian's emscripten, with plain cmake (emcmake would set its own
 # test emulator over the tests' environment):
 #   cmake -S . -B build-wasm -DCMAKE_TOOLCHAIN_FILE=cmake/wasm.toolchain.cmake -DKORVANE_DEPS=<prefix>
-# KORVANE_DEPS is the prefix that scripts/cross-deps built SDL2, SDL2_ttf, FreeType and GoogleTest into for this
+# KORVANE_DEPS is the prefix that scripts/cross-deps built SDL2, FreeType and GoogleTest into for this
 # target; libraries, headers and CMake packages are looked for there and in emscripten's own sysroot, never in
 # this machine's.
 if(NOT DEFINED ENV{EMSCRIPTEN_ROOT})

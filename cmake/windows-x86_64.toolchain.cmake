@@ -1,7 +1,7 @@
 # Cross-building for 64-bit Windows with Debian's mingw-w64, its posix threading variant (std::thread and the
 # other C++ threads are winpthreads').
 #   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/windows-x86_64.toolchain.cmake -DKORVANE_DEPS=<prefix>
-# KORVANE_DEPS is the prefix that scripts/cross-deps built SDL2, SDL2_ttf, FreeType and GoogleTest into for this
+# KORVANE_DEPS is the prefix that scripts/cross-deps built SDL2, FreeType and GoogleTest into for this
 # target; libraries, headers and CMake packages are looked for there and in mingw-w64's own tree, never in this
 # machine's.
 set(CMAKE_SYSTEM_NAME Windows)

@@ -1,10 +1,12 @@
 #pragma once
 // The font libraries' functions that the label's text calls, as tables filled while a FontLibrary lives. Where
 // the build loads them late (KORVANE_LATE_LIBRARIES) the library is loaded with the object and unloaded with it,
-// and with it what only it needed (FreeType, HarfBuzz, fontconfig's parser); elsewhere the tables point at the
-// functions linked into the program.
+// and with it what only it needed (FreeType's own image libraries, fontconfig's parser); elsewhere the tables
+// point at the functions linked into the program.
 
-#include <SDL_ttf.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
 #if KORVANE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
 #endif
@@ -17,14 +19,18 @@ class LateLibrary;
 
 namespace text {
 
-#define KORVANE_TTF_FUNCTIONS(F) \
-    F(TTF_Init)                  \
-    F(TTF_Quit)                  \
-    F(TTF_OpenFontIndexDPI)      \
-    F(TTF_CloseFont)             \
-    F(TTF_SetFontStyle)          \
-    F(TTF_FontHeight)            \
-    F(TTF_RenderUTF8_Blended)
+#define KORVANE_FREETYPE_FUNCTIONS(F) \
+    F(FT_Init_FreeType)               \
+    F(FT_Done_FreeType)               \
+    F(FT_Open_Face)                   \
+    F(FT_Done_Face)                   \
+    F(FT_Set_Char_Size)               \
+    F(FT_Get_Char_Index)              \
+    F(FT_Get_Kerning)                 \
+    F(FT_Load_Glyph)                  \
+    F(FT_GlyphSlot_Embolden)          \
+    F(FT_GlyphSlot_Oblique)           \
+    F(FT_Render_Glyph)
 
 #define KORVANE_FONTCONFIG_FUNCTIONS(F) \
     F(FcInit)                           \
@@ -44,8 +50,8 @@ namespace text {
 
 #define KORVANE_FUNCTION_POINTER(name) decltype(&::name) name = nullptr;
 
-struct TtfFunctions {
-    KORVANE_TTF_FUNCTIONS(KORVANE_FUNCTION_POINTER)
+struct FreetypeFunctions {
+    KORVANE_FREETYPE_FUNCTIONS(KORVANE_FUNCTION_POINTER)
 };
 
 #if KORVANE_FONTCONFIG

@@ -11,10 +11,10 @@ namespace {
 #define KORVANE_BIND(name) bind(functions.name, #name);
 
 template <typename Bind>
-void bind_all(TtfFunctions& functions, Bind&& bind) {
-    KORVANE_TTF_FUNCTIONS(KORVANE_BIND)
+void bind_all(FreetypeFunctions& functions, Bind&& bind) {
+    KORVANE_FREETYPE_FUNCTIONS(KORVANE_BIND)
 }
-const char* library_file(const TtfFunctions&) { return "libSDL2_ttf-2.0.so.0"; }
+const char* library_file(const FreetypeFunctions&) { return "libfreetype.so.6"; }
 
 #if KORVANE_FONTCONFIG
 template <typename Bind>
@@ -37,7 +37,7 @@ FontLibrary<Functions>::FontLibrary() : library_(std::make_shared<platform::Late
     loaded_ = complete;
 }
 
-template class FontLibrary<TtfFunctions>;
+template class FontLibrary<FreetypeFunctions>;
 #if KORVANE_FONTCONFIG
 template class FontLibrary<FontconfigFunctions>;
 #endif

@@ -7,8 +7,8 @@ namespace text {
 #define KORVANE_LINK(name) functions_.name = &::name;
 
 template <>
-FontLibrary<TtfFunctions>::FontLibrary() : loaded_(true) {
-    KORVANE_TTF_FUNCTIONS(KORVANE_LINK)
+FontLibrary<FreetypeFunctions>::FontLibrary() : loaded_(true) {
+    KORVANE_FREETYPE_FUNCTIONS(KORVANE_LINK)
 }
 
 #if KORVANE_FONTCONFIG

@@ -62,7 +62,7 @@ private:
         return names;
     }
 
-    // A face SDL_ttf can draw at any size, with what it really is; nothing for bitmap fonts and fontless
+    // A face FreeType can draw at any size, with what it really is; nothing for bitmap fonts and fontless
     // patterns.
     std::optional<FontFace> face_of(const FcPattern* font) const {
         FcBool scalable = FcFalse;

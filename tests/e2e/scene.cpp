@@ -1,7 +1,7 @@
 // The game's headers come before Xlib's, whose macro None would otherwise stand in their enumerations.
 #include "playfield/pictures/pictures.h"
 #include "playfield/sky_form.h"
-#include "playfield/text/ttf_typeface.h"
+#include "playfield/text/freetype_typeface.h"
 
 #include "scene.h"
 
@@ -189,7 +189,7 @@ std::optional<LabelSeen> end_label(const Image& image) {
 }
 
 std::string failure_message_mismatch(const Image& image, const LabelSeen& label) {
-    text::TtfTypeface typeface;
+    text::FreetypeTypeface typeface;
     const playfield::SkyForm form;
     const runtime::TextMask text = typeface.render(form.Label1.font, "YOU HAVE YOU HAVE FAILED EARTH IS DEAD");
     if (text.width == 0) return "the label's font draws nothing here";

@@ -59,7 +59,7 @@ description=$(dpkg-deb -f "$deb" Description)
 # loads late (the sonames it names but does not need at exec) are named by hand, and each must come from a
 # package that Depends names with a version.
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in 'libsdl2-[0-9.]+-[0-9]+' 'libsdl2-ttf-[0-9.]+-[0-9]+' 'libfontconfig1' 'libc6'; do
+for library in 'libsdl2-[0-9.]+-[0-9]+' 'libfreetype6' 'libfontconfig1' 'libc6'; do
   echo "$depends" | grep -Eq "(^|, )$library \(>= [^)]+\)(,|$)" || fail "Depends lacks a versioned $library"
 done
 binary="$tree/app/korvane"

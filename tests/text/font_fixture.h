@@ -13,7 +13,7 @@
 
 #include "playfield/runtime/typeface.h"
 #include "playfield/text/font_folder_face_finder.h"
-#include "playfield/text/ttf_typeface.h"
+#include "playfield/text/freetype_typeface.h"
 
 namespace text_test {
 
@@ -66,8 +66,9 @@ private:
 };
 
 // The label's renderer over one folder of fonts: every test font unless told otherwise.
-inline text::TtfTypeface typeface_over(const std::filesystem::path& folder = KORVANE_TEST_FONTS) {
-    return text::TtfTypeface(std::make_unique<text::FontFolderFaceFinder>(std::vector<std::filesystem::path>{folder}));
+inline text::FreetypeTypeface typeface_over(const std::filesystem::path& folder = KORVANE_TEST_FONTS) {
+    return text::FreetypeTypeface(
+        std::make_unique<text::FontFolderFaceFinder>(std::vector<std::filesystem::path>{folder}));
 }
 
 }  // namespace text_test

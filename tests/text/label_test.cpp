@@ -8,7 +8,7 @@
 #include "playfield/runtime/colour.h"
 #include "playfield/screen/headless_screen.h"
 #include "playfield/sky_form.h"
-#include "playfield/text/ttf_typeface.h"
+#include "playfield/text/freetype_typeface.h"
 
 namespace text_test {
 namespace {
@@ -52,7 +52,7 @@ struct LabelOnScreen {
     std::uint32_t at(int x, int y) const { return screen.pixel(x, y); }
 
     screen::HeadlessScreen screen;
-    text::TtfTypeface typeface = typeface_over();
+    text::FreetypeTypeface typeface = typeface_over();
     playfield::SkyForm sky;
 };
 

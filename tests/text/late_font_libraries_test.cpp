@@ -1,6 +1,7 @@
-// The font renderer is loaded for a render and unloaded after it, with HarfBuzz, so that nothing of it stays in
-// memory between renders; a render after that loads it again and draws the same text. (FreeType is not looked
-// for: this program links fontconfig, which needs it.)
+// The font renderer is loaded for a render and unloaded after it, so that nothing of it stays in memory between
+// renders; a render after that loads it again and draws the same text. No text-shaping library comes with it.
+// This program links no font library of its own (fontconfig would bring FreeType in at exec): its faces are
+// found in the test font folder.
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -20,8 +21,8 @@ bool loaded(const char* soname) {
 }
 
 TEST(LateFontLibraries, RendererIsInMemoryOnlyWhileItRenders) {
-    const char* const renderer[] = {"libSDL2_ttf-2.0.so.0", "libharfbuzz.so.0"};
-    text::TtfTypeface typeface = typeface_over();
+    const char* const renderer[] = {"libfreetype.so.6", "libharfbuzz.so.0"};
+    text::FreetypeTypeface typeface = typeface_over();
     for (const char* library : renderer) ASSERT_FALSE(loaded(library)) << library << " is loaded before a render";
 
     const runtime::TextMask first = typeface.render(label_font(), "YOU HAVE SAVED THE EARTH");

@@ -105,6 +105,29 @@ TEST(Rendering, RealBoldItalicFaceIsDrawnAsItIs) {
     EXPECT_TRUE(asked_bold_italic.coverage == as_it_is.coverage);
 }
 
+// The text is UTF-8: a letter outside ASCII is its own glyph, and each byte that starts no valid sequence (a cut
+// sequence, a stray continuation, an overlong form, a surrogate) is drawn as U+FFFD, the rest of the text after it.
+TEST(Rendering, TextIsUtf8AndWhatIsNotValidShowsAsTheReplacementCharacter) {
+    auto typeface = typeface_over();
+    const auto c = typeface.render(label_font(), "C");
+    const auto c_cedilla = typeface.render(label_font(), "\xC3\x87");
+    ASSERT_GT(c_cedilla.width, 0);
+    EXPECT_GT(total_coverage(c_cedilla), total_coverage(c));  // the cedilla's ink
+
+    const auto replaced = typeface.render(label_font(), "A\xEF\xBF\xBD" "B");
+    ASSERT_GT(replaced.width, typeface.render(label_font(), "AB").width);
+    for (const char* text : {"A\xC3" "B", "A\x87" "B", "A\xC0" "B", "A\xFF" "B"}) {
+        const auto mask = typeface.render(label_font(), text);
+        EXPECT_EQ(mask.width, replaced.width) << "bytes of " << text;
+        EXPECT_TRUE(mask.coverage == replaced.coverage) << "bytes of " << text;
+    }
+    // A surrogate's three bytes: the first starts no valid sequence, and neither does either byte after it.
+    const auto surrogate = typeface.render(label_font(), "A\xED\xA0\x80" "B");
+    const auto thrice = typeface.render(label_font(), "A\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" "B");
+    EXPECT_EQ(surrogate.width, thrice.width);
+    EXPECT_TRUE(surrogate.coverage == thrice.coverage);
+}
+
 TEST(Rendering, WithoutAnyFontTextRendersEmpty) {
     const FontFolder nothing;
     auto typeface = typeface_over(nothing.path());

@@ -1,5 +1,5 @@
 #pragma once
-// Label text drawn with SDL_ttf, in the face that a face finder picks for the request.
+// Label text drawn with FreeType, in the face that a face finder picks for the request.
 
 #include <memory>
 #include <string>
@@ -13,12 +13,12 @@ namespace text {
 // once and remembered; styles the face lacks are synthesised. The renderer and the font are opened for each
 // render and closed after it, so that nothing of the font libraries stays in memory between renders: a label's
 // text is rendered once for each caption it is given. Without a usable font every text renders empty.
-class TtfTypeface final : public runtime::Typeface {
+class FreetypeTypeface final : public runtime::Typeface {
 public:
-    explicit TtfTypeface(std::unique_ptr<FaceFinder> finder = platform_face_finder());
-    ~TtfTypeface() override;
-    TtfTypeface(const TtfTypeface&) = delete;
-    TtfTypeface& operator=(const TtfTypeface&) = delete;
+    explicit FreetypeTypeface(std::unique_ptr<FaceFinder> finder = platform_face_finder());
+    ~FreetypeTypeface() override;
+    FreetypeTypeface(const FreetypeTypeface&) = delete;
+    FreetypeTypeface& operator=(const FreetypeTypeface&) = delete;
 
     runtime::TextMask render(const runtime::FontRequest& font, const std::string& text) override;
 
