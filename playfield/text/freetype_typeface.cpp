@@ -112,37 +112,45 @@ public:
     runtime::TextMask render(const std::string& text) {
         runtime::TextMask mask;
         mask.height = line_height();
-        const std::vector<char32_t> points = code_points(text);
-        if (points.empty()) return mask;  // a line with nothing on it
         int left = 0, right = 0;
-        lay_out(points, [&](const FT_Bitmap& bitmap, int x, int) {
-            left = std::min(left, x);
-            right = std::max(right, x + static_cast<int>(bitmap.width));
-        }, right);
+        const std::vector<Letter> letters = lay_out(code_points(text), right);
+        if (right == 0 && letters.empty()) return mask;  // a line with nothing on it
+        for (const Letter& letter : letters) {
+            left = std::min(left, letter.x);
+            right = std::max(right, letter.x + letter.width);
+        }
         mask.width = right - left;
         mask.coverage.assign(static_cast<std::size_t>(mask.width) * static_cast<std::size_t>(mask.height), 0);
         const int baseline = whole_pixels(face_->size->metrics.ascender);
-        int ignored = 0;
-        lay_out(points, [&](const FT_Bitmap& bitmap, int x, int top) {
-            for (unsigned row = 0; row < bitmap.rows; ++row) {
-                const int y = baseline - top + static_cast<int>(row);
+        for (const Letter& letter : letters) {
+            for (int row = 0; row < letter.rows; ++row) {
+                const int y = baseline - letter.top + row;
                 if (y < 0 || y >= mask.height) continue;  // ink above or below the line box
-                const unsigned char* source = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
-                const auto first = static_cast<std::size_t>(y) * static_cast<std::size_t>(mask.width) +
-                                   static_cast<std::size_t>(x - left);
+                const std::uint8_t* source = &letter.coverage[static_cast<std::size_t>(row * letter.width)];
+                const std::size_t first = static_cast<std::size_t>(y) * static_cast<std::size_t>(mask.width) +
+                                          static_cast<std::size_t>(letter.x - left);
                 std::uint8_t* target = &mask.coverage[first];
-                for (unsigned column = 0; column < bitmap.width; ++column)
+                for (int column = 0; column < letter.width; ++column)
                     target[column] = std::max(target[column], source[column]);  // overlapping letters
             }
-        }, ignored);
+        }
         return mask;
     }
 
 private:
-    // Renders each letter in turn and hands its grey bitmap to `draw` with the bitmap's left column and top row
-    // (above the baseline) in pixels; `pen_end` is made at least the pen's last position.
-    template <typename Draw>
-    void lay_out(const std::vector<char32_t>& points, Draw&& draw, int& pen_end) {
+    // One letter's grey pixels, with its left column and its top row (above the baseline).
+    struct Letter {
+        int x = 0;
+        int top = 0;
+        int width = 0;
+        int rows = 0;
+        std::vector<std::uint8_t> coverage;  // width * rows
+    };
+
+    // Renders each letter in turn, the pen moving by its advance and the face's kerning; `pen_end` is where the
+    // pen stops, in pixels. A letter without ink (a space) advances the pen only.
+    std::vector<Letter> lay_out(const std::vector<char32_t>& points, int& pen_end) {
+        std::vector<Letter> letters;
         long pen = 0;
         FT_UInt previous = 0;
         for (const char32_t point : points) {
@@ -158,11 +166,23 @@ private:
                 if (slant_) ft_.FT_GlyphSlot_Oblique(slot);
                 if (embolden_) ft_.FT_GlyphSlot_Embolden(slot);
             }
-            if (!ft_.FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) && slot->bitmap.buffer && slot->bitmap.pitch > 0)
-                draw(slot->bitmap, rounded_pixels(pen) + slot->bitmap_left, slot->bitmap_top);
+            const FT_Bitmap& bitmap = slot->bitmap;
+            if (!ft_.FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) && bitmap.buffer && bitmap.pitch > 0 &&
+                bitmap.width > 0) {
+                Letter& letter = letters.emplace_back();
+                letter.x = rounded_pixels(pen) + slot->bitmap_left;
+                letter.top = slot->bitmap_top;
+                letter.width = static_cast<int>(bitmap.width);
+                letter.rows = static_cast<int>(bitmap.rows);
+                letter.coverage.resize(static_cast<std::size_t>(letter.width) * bitmap.rows);
+                for (unsigned row = 0; row < bitmap.rows; ++row)
+                    std::copy_n(bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch, bitmap.width,
+                                &letter.coverage[static_cast<std::size_t>(row) * bitmap.width]);
+            }
             pen += slot->advance.x;
         }
-        pen_end = std::max(pen_end, rounded_pixels(pen));
+        pen_end = rounded_pixels(pen);
+        return letters;
     }
 
     const FreetypeFunctions& ft_;
