@@ -113,8 +113,7 @@ public:
         runtime::TextMask mask;
         mask.height = line_height();
         int left = 0, right = 0;
-        const std::vector<Letter> letters = lay_out(code_points(text), right);
-        if (right == 0 && letters.empty()) return mask;  // a line with nothing on it
+        const std::vector<Letter> letters = lay_out(code_points(text), right);  // no text: a line of width 0
         for (const Letter& letter : letters) {
             left = std::min(left, letter.x);
             right = std::max(right, letter.x + letter.width);
