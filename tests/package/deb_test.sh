@@ -67,9 +67,11 @@ needed=$(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 late=$(strings "$binary" | grep -Ex 'lib[A-Za-z0-9_.+-]+\.so\.[0-9]+' | sort -u | grep -vxF "$needed" || true)
 [ -n "$late" ] || fail "the binary names no library that it loads late"
 for soname in $late; do
-  file=$(ldconfig -p | awk -v s="$soname" '$1 == s { print $NF; exit }')
+  # Every reader below takes all of its input: one that stopped early would end the writer with SIGPIPE, which
+  # pipefail and set -e turn into a silent failure of this script.
+  file=$(ldconfig -p | awk -v s="$soname" '$1 == s && !found { print $NF; found = 1 }')
   [ -n "$file" ] || fail "the late library $soname is not installed here"
-  owner=$(dpkg -S "$(readlink -f "$file")" 2>/dev/null | head -n 1 | cut -d: -f1)
+  owner=$(dpkg -S "$(readlink -f "$file")" 2>/dev/null | sed -n '1s/:.*//p')
   [ -n "$owner" ] || fail "no package holds $file"
   echo "$depends" | grep -Eq "(^|, )$owner \(>= [^)]+\)(,|$)" || fail "Depends lacks $owner, which holds the late $soname"
   echo "late library $soname: $owner"
