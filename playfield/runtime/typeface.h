@@ -14,6 +14,12 @@ struct FontRequest {
     bool italic = false;
 };
 
+// The most room a line of text may take, in pixels: the screen it is drawn on.
+struct TextBounds {
+    int width = 0;
+    int height = 0;
+};
+
 // One line of text as coverage: 0 (background) to 255 (text colour), width * height, row-major.
 struct TextMask {
     int width = 0;

@@ -1,7 +1,9 @@
 #pragma once
 // Label text drawn with FreeType, in the face that a face finder picks for the request.
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "face_finder.h"
@@ -26,5 +28,12 @@ private:
     struct Fonts;
     std::unique_ptr<Fonts> fonts_;
 };
+
+// The text in the face whose font file holds `bytes`, judged and drawn as render() judges and draws a face that it
+// found: an empty mask, and one line on standard error, when the face cannot be used; a mask never larger than
+// `bounds`. For the tests and the fuzzing of damaged faces.
+runtime::TextMask render_in_face(std::span<const std::uint8_t> bytes, long face_index,
+                                 const runtime::FontRequest& request, const std::string& text,
+                                 runtime::TextBounds bounds);
 
 }  // namespace text
