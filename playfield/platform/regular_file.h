@@ -3,6 +3,7 @@
 // the program up: a named pipe or a device is never waited on, since what is opened is judged, not the name, and
 // the open itself does not block.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -23,15 +24,21 @@ public:
     RegularFile& operator=(const RegularFile&) = delete;
     ~RegularFile();
 
-    // Its size when it was opened. A file that grows or shrinks afterwards reads as what is there.
+    // Its size when it was opened: it is read no further, and a file that shrinks afterwards reads as what is
+    // there.
     std::uintmax_t size() const { return size_; }
 
-    // Reads up to `count` bytes at `offset` into `to`; returns how many it read, 0 at the end or on an error.
-    std::size_t read_at(std::uintmax_t offset, std::uint8_t* to, std::size_t count) const;
+    // Reads up to `count` bytes at `offset` into `to`, none past size(); returns how many it read, 0 at the end or
+    // on an error.
+    std::size_t read_at(std::uintmax_t offset, std::uint8_t* to, std::size_t count) const {
+        if (offset >= size_) return 0;
+        return read_within(offset, to, static_cast<std::size_t>(std::min<std::uintmax_t>(count, size_ - offset)));
+    }
 
 private:
     RegularFile(std::intptr_t handle, std::uintmax_t size) : handle_(handle), size_(size) {}
     void close();
+    std::size_t read_within(std::uintmax_t offset, std::uint8_t* to, std::size_t count) const;
 
     std::intptr_t handle_;  // a file descriptor, or a Windows handle
     std::uintmax_t size_;

@@ -30,8 +30,7 @@ void RegularFile::close() {
     handle_ = -1;
 }
 
-std::size_t RegularFile::read_at(std::uintmax_t offset, std::uint8_t* to, std::size_t count) const {
-    if (offset > static_cast<std::uintmax_t>(std::numeric_limits<off_t>::max())) return 0;
+std::size_t RegularFile::read_within(std::uintmax_t offset, std::uint8_t* to, std::size_t count) const {
     count = std::min<std::size_t>(count, SSIZE_MAX);
     for (;;) {
         const ssize_t n = ::pread(static_cast<int>(handle_), to, count, static_cast<off_t>(offset));

@@ -40,7 +40,7 @@ void RegularFile::close() {
     handle_ = -1;
 }
 
-std::size_t RegularFile::read_at(std::uintmax_t offset, std::uint8_t* to, std::size_t count) const {
+std::size_t RegularFile::read_within(std::uintmax_t offset, std::uint8_t* to, std::size_t count) const {
     OVERLAPPED at{};
     at.Offset = static_cast<DWORD>(offset);
     at.OffsetHigh = static_cast<DWORD>(offset >> 32);
