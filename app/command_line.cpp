@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "playfield/platform/printable.h"
+
 namespace app {
 namespace {
 
@@ -26,24 +28,6 @@ chime when the file is missing.
   --version  print the version and exit
 )";
 
-// An argument as one line of a message: control characters are written as \xNN, so nothing typed can break the
-// line or send the terminal a command.
-std::string quoted(std::string_view argument) {
-    std::string text = "'";
-    for (const char c : argument) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            constexpr char k_hex[] = "0123456789abcdef";
-            text += "\\x";
-            text += k_hex[byte >> 4];
-            text += k_hex[byte & 0xF];
-        } else {
-            text += c;
-        }
-    }
-    return text + "'";
-}
-
 CommandLineAnswer refusal(const std::string& reason) {
     return {2, "", "korvane: " + reason + "\n" + std::string(k_usage)};
 }
@@ -55,9 +39,9 @@ std::optional<CommandLineAnswer> answer_command_line(int argc, const char* const
     const std::string_view first = argv[1];
     const bool known = first == "--help" || first == "--version";
     if (!known) {
-        return refusal((first.starts_with('-') ? "unknown option " : "unexpected argument ") + quoted(first));
+        return refusal((first.starts_with('-') ? "unknown option " : "unexpected argument ") + platform::quoted(first));
     }
-    if (argc > 2) return refusal("unexpected argument " + quoted(argv[2]));
+    if (argc > 2) return refusal("unexpected argument " + platform::quoted(argv[2]));
     if (first == "--help") return CommandLineAnswer{0, std::string(k_usage), ""};
     return CommandLineAnswer{0, "korvane " KORVANE_VERSION "\n", ""};
 }

@@ -56,23 +56,31 @@ int play(const SkyMaker& make_sky) {
 }  // namespace
 
 void run_game(const SkyMaker& make_sky) {
-    // Out of memory where no handler of ours can catch it (a destructor, a noexcept function) still ends with one
-    // line rather than the C++ library's abort.
+    // A failure where no handler of ours can catch it (a noexcept function of a library, a thread) still ends
+    // with one line and status 1 rather than the C++ library's silent abort.
     std::set_terminate([] {
-        try {
-            if (const std::exception_ptr thrown = std::current_exception()) std::rethrow_exception(thrown);
-        } catch (const std::bad_alloc&) {
-            std::fprintf(stderr, "%s\n", runtime::k_out_of_memory_report);
-            std::fflush(stderr);
-            std::_Exit(1);
-        } catch (...) {
+        const char* line = "korvane: ended by a failure inside a library";
+        std::string report;
+        if (std::current_exception()) {
+            try {
+                report = runtime::failure_report(std::current_exception());
+                line = report.c_str();
+            } catch (...) {
+                line = runtime::k_out_of_memory_report;  // the report itself could not be made
+            }
         }
-        std::abort();
+        std::fprintf(stderr, "%s\n", line);
+        std::fflush(stderr);
+        std::_Exit(1);
     });
     try {
         end(play(make_sky));
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "%s\n", runtime::k_out_of_memory_report);
+        end(1);
+    } catch (...) {
+        const std::string report = runtime::failure_report(std::current_exception());
+        std::fprintf(stderr, "%s\n", report.c_str());
         end(1);
     }
 }

@@ -51,6 +51,20 @@ void loop(Form& form, screen::Screen& screen) {
 
 }  // namespace
 
+std::string failure_report(std::exception_ptr thrown) {
+    try {
+        std::rethrow_exception(thrown);
+    } catch (const std::bad_alloc&) {
+        return k_out_of_memory_report;
+    } catch (const RuntimeError& error) {
+        return error.report();
+    } catch (const std::exception& error) {
+        return std::string("korvane: ") + error.what();
+    } catch (...) {
+        return "korvane: ended by a failure of an unknown kind";
+    }
+}
+
 namespace {
 
 template <typename Report>
@@ -68,6 +82,11 @@ int run_reporting(Form& form, screen::Screen& screen, Typeface& typeface, Report
     } catch (const std::bad_alloc&) {
         // No message box: showing one takes memory that is not there.
         report(k_out_of_memory_report);
+        return 1;
+    } catch (const std::exception&) {
+        // Nor for a failure that no handler expects (a thread that could not be started): what failed may be
+        // what a message box needs. What is not an exception of the library's kind is the caller's to catch.
+        report(failure_report(std::current_exception()));
         return 1;
     }
 }

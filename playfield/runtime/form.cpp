@@ -158,7 +158,10 @@ void Form::layout_labels() {
         Label* label = control.label;
         if (!label || (label->rendered && label->rendered_caption == label->Caption)) continue;
         const bool caption_changed = label->rendered_caption != label->Caption;
-        label->text = typeface_ && !label->Caption.empty() ? typeface_->render(label->font, label->Caption) : TextMask{};
+        // The text is never larger than the screen it is drawn on, whatever the face claims.
+        const TextBounds screen_size{surface_.width(), surface_.height()};
+        label->text = typeface_ && !label->Caption.empty() ? typeface_->render(label->font, label->Caption, screen_size)
+                                                           : TextMask{};
         label->rendered_caption = label->Caption;
         label->rendered = true;
         if (label->AutoSize && caption_changed) {

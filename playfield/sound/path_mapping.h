@@ -1,6 +1,6 @@
 #pragma once
 // Where a sound's Windows path is on this file system: the first of the two steps of finding a sound's file
-// (the other, reading it, is regular_file.h). On Windows the path is a real one; elsewhere it is mapped.
+// (the other, reading it, is playfield/platform/regular_file.h). On Windows the path is a real one; elsewhere it is mapped.
 
 #include <filesystem>
 #include <optional>

@@ -11,39 +11,63 @@ namespace sound {
 
 namespace {
 
-// One device for the process, as the system has. The game plays its one sound from the event loop's thread.
-AudioDevice device;
+// A wave file's samples, owned by the source that gives them to the device.
+class OwnedSamples final : public SampleSource {
+public:
+    OwnedSamples(Samples samples, AudioFormat format) : samples_(std::move(samples)), source_(samples_, format) {}
+    std::size_t frames() const override { return source_.frames(); }
+    std::size_t render(std::span<std::int16_t> out) override { return source_.render(out); }
 
+private:
+    Samples samples_;
+    SamplesSource source_;
+};
 
-// The file is looked for only once the device is open: with no device, nothing is read.
-template <typename FindFile>
-std::int32_t play_sound_file(const char* path, std::uint32_t flags, FindFile find_file) {
-    if (flags != SND_SYNC) return 0;
-    if (path == nullptr) return 1;
-    if (!device.open()) return 0;
-
-    std::optional<Samples> samples;
-    if (const std::optional<std::filesystem::path> file = find_file(path)) {
-        samples = read_wave_file(*file, device.format(), {k_max_file_bytes, k_max_seconds});
-    }
-    if (samples) {
-        SamplesSource source(*samples, device.format());
-        return device.play(source) ? 1 : 0;
-    }
-    Chime chime(device.format());
-    return device.play(chime) ? 1 : 0;
+// One player for the process, as the system has one device. The game plays its one sound from the event loop's
+// thread.
+SoundPlayer& system_player() {
+    static SoundPlayer player;
+    return player;
 }
 
 }  // namespace
 
-bool audio_left_behind() { return device.left_behind(); }
+SoundPlayer::SoundPlayer(ThreadStarter start_thread) : device_(std::make_unique<AudioDevice>(std::move(start_thread))) {}
+
+SoundPlayer::~SoundPlayer() = default;
+
+bool SoundPlayer::left_behind() const { return device_->left_behind(); }
+
+std::int32_t SoundPlayer::play(const char* path, std::uint32_t flags) {
+    return play_file(path, flags, [](const char* name) { return system_sound_file(name); });
+}
+
+std::int32_t SoundPlayer::play_on_drive(const char* path, std::uint32_t flags, const std::filesystem::path& drive_root) {
+    return play_file(path, flags, [&](const char* name) { return map_drive_path(name, drive_root); });
+}
+
+// The file is looked for only once the device is open: with no device, nothing is read.
+std::int32_t SoundPlayer::play_file(const char* path, std::uint32_t flags, const FileFinder& find_file) {
+    if (flags != SND_SYNC) return 0;
+    if (path == nullptr) return 1;
+    if (!device_->open()) return 0;
+
+    std::optional<Samples> samples;
+    if (const std::optional<std::filesystem::path> file = find_file(path)) {
+        samples = read_wave_file(*file, device_->format(), {k_max_file_bytes, k_max_seconds});
+    }
+    std::shared_ptr<SampleSource> sound;
+    if (samples) sound = std::make_shared<OwnedSamples>(std::move(*samples), device_->format());
+    else sound = std::make_shared<Chime>(device_->format());
+    return device_->play(std::move(sound)) ? 1 : 0;
+}
+
+bool audio_left_behind() { return system_player().left_behind(); }
 
 std::int32_t play_sound_on_drive(const char* path, std::uint32_t flags, const std::filesystem::path& drive_root) {
-    return play_sound_file(path, flags, [&](const char* name) { return map_drive_path(name, drive_root); });
+    return system_player().play_on_drive(path, flags, drive_root);
 }
 
-std::int32_t sndPlaySoundA(const char* path, std::uint32_t flags) {
-    return play_sound_file(path, flags, [](const char* name) { return system_sound_file(name); });
-}
+std::int32_t sndPlaySoundA(const char* path, std::uint32_t flags) { return system_player().play(path, flags); }
 
 }  // namespace sound

@@ -3,7 +3,7 @@
 
 #include "wave_file.h"
 
-#include "regular_file.h"
+#include "playfield/platform/regular_file.h"
 
 #include <SDL.h>
 
@@ -261,7 +261,7 @@ std::optional<Samples> decode_wave(std::vector<std::uint8_t> bytes, AudioFormat 
 }
 
 std::optional<Samples> read_wave_file(const fs::path& file, AudioFormat format, const WaveLimits& limits) {
-    std::optional<std::vector<std::uint8_t>> bytes = read_regular_file(file, limits.max_file_bytes);
+    std::optional<std::vector<std::uint8_t>> bytes = platform::read_regular_file(file, limits.max_file_bytes);
     if (!bytes) return std::nullopt;
     return decode_wave(std::move(*bytes), format, limits);
 }

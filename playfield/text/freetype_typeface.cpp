@@ -1,15 +1,16 @@
 #include "freetype_typeface.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <tuple>
 #include <vector>
 
 #include "font_libraries.h"
+#include "playfield/platform/printable.h"
+#include "playfield/platform/regular_file.h"
 #include "playfield/platform/release_memory.h"
 
 namespace text {
@@ -20,6 +21,9 @@ namespace {
 constexpr unsigned k_dpi = 96;
 
 constexpr long k_pixel = 64;  // FreeType's 26.6 fixed point
+
+// A font file is read no further than this: a larger one is no font.
+constexpr std::uintmax_t k_max_font_file_bytes = 32u * 1024u * 1024u;
 // Whole pixels below a 26.6 value (rounded towards minus infinity), and the nearest.
 int whole_pixels(long value) {
     return static_cast<int>(value >= 0 ? value / k_pixel : -((-value + k_pixel - 1) / k_pixel));
@@ -52,50 +56,48 @@ std::vector<char32_t> code_points(const std::string& text) {
     return points;
 }
 
-// FreeType reads the font file through SDL's files, which take UTF-8 names on every system.
+// FreeType reads a font file where it likes, through the platform's reader of regular files.
 unsigned long read_font_file(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
-    auto* file = static_cast<SDL_RWops*>(stream->descriptor.pointer);
-    if (SDL_RWseek(file, static_cast<Sint64>(offset), RW_SEEK_SET) < 0) return count == 0 ? 1 : 0;
-    return count == 0 ? 0 : static_cast<unsigned long>(SDL_RWread(file, buffer, 1, count));
+    const auto* file = static_cast<const platform::RegularFile*>(stream->descriptor.pointer);
+    if (count == 0) return offset <= file->size() ? 0 : 1;  // a seek: 0 when it lands within the file
+    return static_cast<unsigned long>(file->read_at(offset, buffer, count));
 }
 
-// FreeType started for one render, with the request's face open at its size; both are closed when it ends.
+// The face's own numbers, at the request's size, before anything is made of them: a damaged or hostile face can
+// claim a line, a letter or a step of any size, and what is drawn from it would take as much memory. Each must
+// lie within k_metric_bound pixel sizes; a face that claims more is not used.
+constexpr long k_metric_bound = 4;
+
+// FreeType started for one render, with a face open at the request's size; both are closed when it ends. Whatever
+// goes wrong is said in `problem`, one line's worth.
 class OpenFont {
 public:
-    OpenFont(const FreetypeFunctions& ft, const FontFace& face, const runtime::FontRequest& request) : ft_(ft) {
+    OpenFont(const FreetypeFunctions& ft, FT_Open_Args args, long index, const runtime::FontRequest& request,
+             std::string& problem)
+        : ft_(ft) {
         if (const FT_Error error = ft_.FT_Init_FreeType(&library_)) {
-            std::fprintf(stderr, "korvane: cannot start the font renderer (FreeType error %d)\n", error);
+            problem = "cannot start the font renderer (FreeType error " + std::to_string(error) + ")";
             library_ = nullptr;
             return;
         }
-        file_ = SDL_RWFromFile(face.file.c_str(), "rb");
-        const Sint64 size = file_ ? SDL_RWsize(file_) : -1;
-        if (size <= 0) {
-            std::fprintf(stderr, "korvane: cannot open the font %s: %s\n", face.file.c_str(),
-                         file_ ? "it cannot be read" : SDL_GetError());
-            return;
-        }
-        stream_.size = static_cast<unsigned long>(size);
-        stream_.descriptor.pointer = file_;
-        stream_.read = read_font_file;
-        FT_Open_Args args{};
-        args.flags = FT_OPEN_STREAM;
-        args.stream = &stream_;
-        FT_Error error = ft_.FT_Open_Face(library_, &args, face.index, &face_);
+        FT_Error error = ft_.FT_Open_Face(library_, &args, index, &face_);
         if (!error) error = ft_.FT_Set_Char_Size(face_, 0, request.points * k_pixel, k_dpi, k_dpi);
         if (error) {
-            std::fprintf(stderr, "korvane: cannot open the font %s (FreeType error %d)\n", face.file.c_str(), error);
-            if (face_) ft_.FT_Done_Face(face_);
-            face_ = nullptr;
+            problem = "it cannot be read as a font (FreeType error " + std::to_string(error) + ")";
+            close_face();
             return;
         }
-        // Only the styles the face lacks are synthesised; a real bold italic face is drawn as it is.
-        embolden_ = request.bold && !face.bold;
-        slant_ = request.italic && !face.italic;
+        bound_ = k_metric_bound * static_cast<long>(request.points) * k_dpi / 72 * k_pixel;
+        const FT_Size_Metrics& metrics = face_->size->metrics;
+        if (!within(metrics.ascender) || !within(metrics.descender) || !within(metrics.ascender - metrics.descender) ||
+            metrics.ascender < metrics.descender) {
+            problem = "its line is out of bounds (ascender " + std::to_string(whole_pixels(metrics.ascender)) +
+                      " px, descender " + std::to_string(whole_pixels(metrics.descender)) + " px)";
+            close_face();
+        }
     }
     ~OpenFont() {
-        if (face_) ft_.FT_Done_Face(face_);
-        if (file_) SDL_RWclose(file_);
+        close_face();
         if (library_) ft_.FT_Done_FreeType(library_);
     }
     OpenFont(const OpenFont&) = delete;
@@ -103,33 +105,42 @@ public:
 
     bool open() const { return face_ != nullptr; }
 
+    // Draws only the styles the face lacks; a real bold italic face is drawn as it is.
+    void synthesise(bool bold, bool italic) {
+        embolden_ = bold;
+        slant_ = italic;
+    }
+
     // The line's height in pixels: from the top of the face's ascenders to the bottom of its descenders.
     int line_height() const { return whole_pixels(face_->size->metrics.ascender - face_->size->metrics.descender); }
 
     // One line of text, anti-aliased: the baseline at the ascender's height, the pen from the left edge, and the
     // mask as wide as the pen's travel or the ink, whichever reaches further (a slanted or swashed letter may
-    // reach past its advance on either side).
-    runtime::TextMask render(const std::string& text) {
-        runtime::TextMask mask;
-        mask.height = line_height();
+    // reach past its advance on either side), cut at `bounds`. Nothing when a letter's numbers are out of bounds.
+    std::optional<runtime::TextMask> render(const std::string& text, runtime::TextBounds bounds, std::string& problem) {
         int left = 0, right = 0;
-        const std::vector<Letter> letters = lay_out(code_points(text), right);  // no text: a line of width 0
-        for (const Letter& letter : letters) {
+        const std::optional<std::vector<Letter>> letters = lay_out(code_points(text), right, problem);
+        if (!letters) return std::nullopt;
+        for (const Letter& letter : *letters) {
             left = std::min(left, letter.x);
             right = std::max(right, letter.x + letter.width);
         }
-        mask.width = right - left;
+        runtime::TextMask mask;
+        mask.width = std::clamp(right - left, 0, std::max(bounds.width, 0));
+        mask.height = std::clamp(line_height(), 0, std::max(bounds.height, 0));
         mask.coverage.assign(static_cast<std::size_t>(mask.width) * static_cast<std::size_t>(mask.height), 0);
         const int baseline = whole_pixels(face_->size->metrics.ascender);
-        for (const Letter& letter : letters) {
-            for (int row = 0; row < letter.rows; ++row) {
+        for (const Letter& letter : *letters) {
+            const int first_column = letter.x - left;
+            const int columns = std::min(letter.width, mask.width - first_column);  // cut at the right bound
+            for (int row = 0; row < letter.rows && columns > 0; ++row) {
                 const int y = baseline - letter.top + row;
                 if (y < 0 || y >= mask.height) continue;  // ink above or below the line box
-                const std::uint8_t* source = &letter.coverage[static_cast<std::size_t>(row * letter.width)];
-                const std::size_t first = static_cast<std::size_t>(y) * static_cast<std::size_t>(mask.width) +
-                                          static_cast<std::size_t>(letter.x - left);
-                std::uint8_t* target = &mask.coverage[first];
-                for (int column = 0; column < letter.width; ++column)
+                const std::uint8_t* source = &letter.coverage[static_cast<std::size_t>(row) *
+                                                              static_cast<std::size_t>(letter.width)];
+                std::uint8_t* target = &mask.coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(mask.width) +
+                                                      static_cast<std::size_t>(first_column)];
+                for (int column = 0; column < columns; ++column)
                     target[column] = std::max(target[column], source[column]);  // overlapping letters
             }
         }
@@ -146,9 +157,18 @@ private:
         std::vector<std::uint8_t> coverage;  // width * rows
     };
 
+    bool within(long value) const { return value >= -bound_ && value <= bound_; }
+    bool within_size(long value) const { return value >= 0 && value <= bound_; }
+
+    void close_face() {
+        if (face_) ft_.FT_Done_Face(face_);
+        face_ = nullptr;
+    }
+
     // Renders each letter in turn, the pen moving by its advance and the face's kerning; `pen_end` is where the
-    // pen stops, in pixels. A letter without ink (a space) advances the pen only.
-    std::vector<Letter> lay_out(const std::vector<char32_t>& points, int& pen_end) {
+    // pen stops, in pixels. A letter without ink (a space) advances the pen only. Each letter's box, place and
+    // advance are judged before it is drawn.
+    std::optional<std::vector<Letter>> lay_out(const std::vector<char32_t>& points, int& pen_end, std::string& problem) {
         std::vector<Letter> letters;
         long pen = 0;
         FT_UInt previous = 0;
@@ -156,11 +176,20 @@ private:
             const FT_UInt glyph = ft_.FT_Get_Char_Index(face_, point);
             if (previous != 0 && glyph != 0 && FT_HAS_KERNING(face_)) {
                 FT_Vector kerning{};
-                if (!ft_.FT_Get_Kerning(face_, previous, glyph, FT_KERNING_DEFAULT, &kerning)) pen += kerning.x;
+                if (!ft_.FT_Get_Kerning(face_, previous, glyph, FT_KERNING_DEFAULT, &kerning) && within(kerning.x))
+                    pen += kerning.x;
             }
             previous = glyph;
             if (ft_.FT_Load_Glyph(face_, glyph, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP)) continue;
             FT_GlyphSlot slot = face_->glyph;
+            const FT_Glyph_Metrics& box = slot->metrics;
+            if (!within_size(box.width) || !within_size(box.height) || !within(box.horiBearingX) ||
+                !within(box.horiBearingY) || !within_size(slot->advance.x) || slot->advance.y != 0) {
+                problem = "a letter of it is out of bounds (" + std::to_string(whole_pixels(box.width)) + " x " +
+                          std::to_string(whole_pixels(box.height)) + " px, advancing " +
+                          std::to_string(whole_pixels(slot->advance.x)) + " px)";
+                return std::nullopt;
+            }
             if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
                 if (slant_) ft_.FT_GlyphSlot_Oblique(slot);
                 if (embolden_) ft_.FT_GlyphSlot_Embolden(slot);
@@ -168,6 +197,13 @@ private:
             const FT_Bitmap& bitmap = slot->bitmap;
             if (!ft_.FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) && bitmap.buffer && bitmap.pitch > 0 &&
                 bitmap.width > 0) {
+                // What the outline's box promised, with room for the synthesised slant and weight.
+                if (!within_size(static_cast<long>(bitmap.width) * k_pixel / 2) ||
+                    !within_size(static_cast<long>(bitmap.rows) * k_pixel / 2)) {
+                    problem = "a letter of it draws out of bounds (" + std::to_string(bitmap.width) + " x " +
+                              std::to_string(bitmap.rows) + " px)";
+                    return std::nullopt;
+                }
                 Letter& letter = letters.emplace_back();
                 letter.x = rounded_pixels(pen) + slot->bitmap_left;
                 letter.top = slot->bitmap_top;
@@ -186,12 +222,32 @@ private:
 
     const FreetypeFunctions& ft_;
     FT_Library library_ = nullptr;
-    SDL_RWops* file_ = nullptr;
-    FT_StreamRec stream_{};
     FT_Face face_ = nullptr;
+    long bound_ = 0;  // 26.6
     bool embolden_ = false;
     bool slant_ = false;
 };
+
+// The text in the face that `args` opens; nothing, with the reason in `problem`, when the face cannot be used.
+std::optional<runtime::TextMask> render_opened(const FreetypeFunctions& ft, const FT_Open_Args& args, long index,
+                                               bool embolden, bool slant, const runtime::FontRequest& request,
+                                               const std::string& text, runtime::TextBounds bounds,
+                                               std::string& problem) {
+    OpenFont open(ft, args, index, request, problem);
+    if (!open.open()) return std::nullopt;
+    open.synthesise(embolden, slant);
+    return open.render(text, bounds, problem);
+}
+
+// A face file's name, UTF-8 on every system, as a path of this one.
+std::filesystem::path utf8_path(const std::string& name) {
+    return std::filesystem::path(std::u8string(name.begin(), name.end()));
+}
+
+void report_unusable_face(const std::string& file, const std::string& problem) {
+    std::fprintf(stderr, "korvane: cannot use the font %s: %s; the label shows no text\n", platform::quoted(file).c_str(),
+                 problem.c_str());
+}
 
 }  // namespace
 
@@ -213,7 +269,8 @@ struct FreetypeTypeface::Fonts {
         return face;
     }
 
-    runtime::TextMask render(const runtime::FontRequest& request, const std::string& text) {
+    runtime::TextMask render(const runtime::FontRequest& request, const std::string& text,
+                             runtime::TextBounds bounds) {
         const auto key = std::make_tuple(request.family, request.points, request.bold, request.italic);
         if (renderer_missing || failed[key]) return {};
         const FontFace& face = face_for(request);
@@ -224,12 +281,29 @@ struct FreetypeTypeface::Fonts {
             renderer_missing = true;
             return {};
         }
-        OpenFont open(*freetype, face, request);
-        if (!open.open()) {
+        // Read as the sounds are: a named pipe or a device in the font's place is never waited on.
+        std::string problem;
+        std::optional<runtime::TextMask> mask;
+        if (const std::optional<platform::RegularFile> file = platform::RegularFile::open(utf8_path(face.file));
+            !file || file->size() > k_max_font_file_bytes) {
+            problem = "it is not a regular file of at most 32 MiB";
+        } else {
+            FT_StreamRec stream{};
+            stream.size = static_cast<unsigned long>(file->size());
+            stream.descriptor.pointer = const_cast<platform::RegularFile*>(&*file);
+            stream.read = read_font_file;
+            FT_Open_Args args{};
+            args.flags = FT_OPEN_STREAM;
+            args.stream = &stream;
+            mask = render_opened(*freetype, args, face.index, request.bold && !face.bold, request.italic && !face.italic,
+                                 request, text, bounds, problem);
+        }
+        if (!mask) {
+            report_unusable_face(face.file, problem);
             failed[key] = true;
             return {};
         }
-        return open.render(text);
+        return std::move(*mask);
     }
 };
 
@@ -238,11 +312,31 @@ FreetypeTypeface::FreetypeTypeface(std::unique_ptr<FaceFinder> finder) : fonts_(
 }
 FreetypeTypeface::~FreetypeTypeface() = default;
 
-runtime::TextMask FreetypeTypeface::render(const runtime::FontRequest& font, const std::string& text) {
-    runtime::TextMask mask = fonts_->render(font, text);
+runtime::TextMask FreetypeTypeface::render(const runtime::FontRequest& font, const std::string& text,
+                                           runtime::TextBounds bounds) {
+    runtime::TextMask mask = fonts_->render(font, text, bounds);
     // The renderer and the font library are gone by now; what they allocated goes back to the system.
     platform::release_free_memory();
     return mask;
+}
+
+runtime::TextMask render_in_face(std::span<const std::uint8_t> bytes, long face_index,
+                                 const runtime::FontRequest& request, const std::string& text,
+                                 runtime::TextBounds bounds) {
+    const FontLibrary<FreetypeFunctions> freetype;
+    if (!freetype) return {};
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_MEMORY;
+    args.memory_base = bytes.data();
+    args.memory_size = static_cast<FT_Long>(bytes.size());
+    std::string problem;
+    std::optional<runtime::TextMask> mask =
+        render_opened(*freetype, args, face_index, request.bold, request.italic, request, text, bounds, problem);
+    if (!mask) {
+        std::fprintf(stderr, "korvane: cannot use the font: %s\n", problem.c_str());
+        return {};
+    }
+    return std::move(*mask);
 }
 
 }  // namespace text

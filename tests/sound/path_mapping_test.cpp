@@ -3,7 +3,7 @@
 #include "wave_builder.h"
 
 #include "playfield/sound/path_mapping.h"
-#include "playfield/sound/regular_file.h"
+#include "playfield/platform/regular_file.h"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +91,7 @@ TEST(SystemSoundFile, IsThePathItselfAndOpens) {
     const std::optional<fs::path> found = sound::system_sound_file((dir.path() / "TONE.WAV").string());
     ASSERT_TRUE(found);
     EXPECT_EQ(*found, dir.path() / "TONE.WAV");
-    EXPECT_EQ(sound::read_regular_file(*found, 100), bytes);
+    EXPECT_EQ(platform::read_regular_file(*found, 100), bytes);
     EXPECT_EQ(sound::system_sound_file(""), std::nullopt);
 }
 #else

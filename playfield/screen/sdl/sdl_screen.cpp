@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "playfield/platform/printable.h"
 #include "playfield/platform/quiet_standard_error.h"
 #include "playfield/platform/sleep.h"
 #include "screen_area.h"
@@ -54,7 +55,7 @@ std::int16_t shift_state(Uint16 modifiers) {
 // SDL's reasons are one line as a rule; this keeps the report one line whatever the reason.
 std::string one_line(std::string text) {
     std::replace(text.begin(), text.end(), '\n', ' ');
-    return text;
+    return platform::printable(text);
 }
 
 // Opens SDL's video on a display that a person can see. Left to choose, this SDL falls back to its offscreen
@@ -288,7 +289,7 @@ std::unique_ptr<Screen> open_sdl_screen(const SdlScreenOptions& options, std::st
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (std::string reason; !open_video(reason)) {
         const char* display = std::getenv("DISPLAY");
-        if (display && *display) error = "cannot open the display " + std::string(display) + ": " + reason;
+        if (display && *display) error = "cannot open the display " + platform::quoted(display) + ": " + reason;
         else if (!std::getenv("WAYLAND_DISPLAY")) error = "cannot open the display (DISPLAY is not set): " + reason;
         else error = "cannot open the display: " + reason;
         return nullptr;

@@ -6,7 +6,7 @@
 #include "tests/sound/damaged_waves.h"
 #include "tests/sound/wave_builder.h"
 
-#include "playfield/sound/regular_file.h"
+#include "playfield/platform/regular_file.h"
 #include "playfield/sound/sound.h"
 #include "playfield/sound/wave_file.h"
 
@@ -23,7 +23,7 @@ TEST_P(UnreadableFiles, AreReadAsNothing) {
     const std::filesystem::path file = dir.path() / "damaged.wav";
     damaged.make(file);
     const auto read_nothing = [&] {
-        return !sound::read_regular_file(file, sound::k_max_file_bytes) &&
+        return !platform::read_regular_file(file, sound::k_max_file_bytes) &&
                !sound::read_wave_file(file, sound::k_preferred_format, {sound::k_max_file_bytes, sound::k_max_seconds});
     };
     if (!damaged.needs_unprivileged) {
