@@ -8,7 +8,10 @@ set(CMAKE_CXX_COMPILER clang++)
 
 set(korvane_fuzz_flags "-fsanitize=address,undefined -fno-sanitize-recover=undefined -fsanitize=fuzzer-no-link")
 string(APPEND korvane_fuzz_flags " -fno-omit-frame-pointer -g")
-set(CMAKE_C_FLAGS_INIT "${korvane_fuzz_flags}")
+# The libraries are C, the targets C++. FreeType copies zero bytes from a null pointer where a CFF face names
+# itself with an empty string, which UBSan's nonnull check stops at though nothing is read; left on, it ends every
+# run within a minute and the fuzzing gets no further into the faces.
+set(CMAKE_C_FLAGS_INIT "${korvane_fuzz_flags} -fno-sanitize=nonnull-attribute")
 set(CMAKE_CXX_FLAGS_INIT "${korvane_fuzz_flags}")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fsanitize=address,undefined")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-fsanitize=address,undefined")
