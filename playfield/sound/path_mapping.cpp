@@ -3,6 +3,7 @@
 #include "path_mapping.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -37,6 +38,11 @@ std::vector<std::string> split_components(std::string_view text) {
     return components;
 }
 
+// A look that failed for want of memory is out of memory, not a name that matches nothing.
+void throw_if_out_of_memory(const std::error_code& error) {
+    if (error == std::errc::not_enough_memory) throw std::bad_alloc();
+}
+
 // The entry of `directory` that `name` names: the exact name when it exists, otherwise the first in byte order
 // of the names that differ from it only in the case of ASCII letters. A folder that cannot be listed still
 // gives a name that exists as it is. On a file system that itself ignores case, the exact name "exists" in any
@@ -45,6 +51,7 @@ std::optional<fs::path> find_entry(const fs::path& directory, const std::string&
     std::error_code error;
     const fs::path exact = directory / name;
     const bool exists = fs::symlink_status(exact, error).type() != fs::file_type::not_found && !error;
+    throw_if_out_of_memory(error);
 
     std::optional<std::string> best;
     fs::directory_iterator entries(directory, fs::directory_options::skip_permission_denied, error);
@@ -53,6 +60,7 @@ std::optional<fs::path> find_entry(const fs::path& directory, const std::string&
         if (candidate == name) return exact;
         if (equal_ignoring_ascii_case(candidate, name) && (!best || candidate < *best)) best = candidate;
     }
+    throw_if_out_of_memory(error);
     if (exists && (error || !best)) return exact;
     if (error || !best) return std::nullopt;
     return directory / *best;

@@ -13,6 +13,7 @@ namespace sound {
 // component is matched against what exists: the exact name first, otherwise without regard to the case of ASCII
 // letters (the first in byte order when several differ only in case). nullopt when the path is not a drive path,
 // when a component is "." or ".." (a drive path never leaves its drive), or when a component matches nothing.
+// Throws std::bad_alloc when a folder cannot be listed for want of memory.
 std::optional<std::filesystem::path> map_drive_path(std::string_view windows_path,
                                                     const std::filesystem::path& drive_root = "/");
 

@@ -3,6 +3,8 @@
 
 #include "watchdog.h"
 
+#include <SDL_thread.h>
+
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -11,6 +13,12 @@
 #include <utility>
 
 namespace sound {
+
+namespace {
+
+constexpr std::chrono::milliseconds k_end_deadline{100};
+
+}  // namespace
 
 void start_system_thread(std::function<void()> work) { std::thread(std::move(work)).detach(); }
 
@@ -22,13 +30,21 @@ struct Watchdog::Shared {
     std::function<void()> step;  // the next step to run; empty once taken
     bool done = false;           // the step taken last has ended
     bool stopping = false;       // the watchdog is gone: the thread ends
+    bool ended = false;          // the thread has let go of what it holds
     std::exception_ptr thrown;   // what the step taken last threw
 
     void serve() {
         std::unique_lock lock(mutex);
         for (;;) {
             changed.wait(lock, [&] { return step || stopping; });
-            if (stopping) return;
+            if (stopping) {
+                // SDL keeps state for each thread that calls it (its error text), and lets go of it for a thread
+                // that it did not start only when told.
+                SDL_TLSCleanup();
+                ended = true;
+                changed.notify_all();
+                return;
+            }
             const std::function<void()> taken = std::move(step);
             step = nullptr;
             lock.unlock();
@@ -50,9 +66,11 @@ Watchdog::Watchdog(ThreadStarter start_thread) : start_thread_(std::move(start_t
 
 Watchdog::~Watchdog() {
     if (!shared_) return;
-    const std::lock_guard lock(shared_->mutex);
+    std::unique_lock lock(shared_->mutex);
     shared_->stopping = true;
     shared_->changed.notify_all();
+    // An idle thread ends at once; one that a step keeps is not waited for.
+    if (!left_behind_) shared_->changed.wait_for(lock, k_end_deadline, [&] { return shared_->ended; });
 }
 
 bool Watchdog::run(std::chrono::milliseconds deadline, std::function<void()> step) {

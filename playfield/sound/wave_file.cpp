@@ -117,6 +117,17 @@ bool has_fixed_frame_size(const WaveHeader& header) {
     return header.encoding != k_ms_adpcm && header.encoding != k_ima_adpcm;
 }
 
+// Float samples that are not numbers, or are infinite, made silence: converting them to integers is undefined.
+void silence_non_finite(Uint8* data, std::size_t bytes, SDL_AudioFormat format) {
+    if (!SDL_AUDIO_ISFLOAT(format) || SDL_AUDIO_BITSIZE(format) != 32) return;
+    // The byte that holds the sign and the exponent's top seven bits, and the one with its lowest bit.
+    const std::size_t high = SDL_AUDIO_ISBIGENDIAN(format) ? 0 : 3;
+    const std::size_t next = SDL_AUDIO_ISBIGENDIAN(format) ? 1 : 2;
+    for (std::size_t at = 0; at + 4 <= bytes; at += 4) {
+        if ((data[at + high] & 0x7F) == 0x7F && (data[at + next] & 0x80) != 0) std::memset(data + at, 0, 4);
+    }
+}
+
 struct FreeWav {
     void operator()(Uint8* buffer) const { SDL_FreeWAV(buffer); }
 };
@@ -254,6 +265,7 @@ std::optional<Samples> decode_wave(std::vector<std::uint8_t> bytes, AudioFormat 
     }
     const std::size_t frames = std::min(raw_bytes / frame_bytes, kept_frames);
     if (frames == 0) return std::nullopt;
+    silence_non_finite(audio.get(), frames * frame_bytes, layout.format);
 
     std::optional<Samples> samples = convert(audio.get(), frames, layout, format);
     if (!samples || samples->empty()) return std::nullopt;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "harness.h"
 
 namespace {
@@ -66,6 +68,23 @@ INSTANTIATE_TEST_SUITE_P(Displays, NoDisplay,
                          [](const testing::TestParamInfo<NoDisplayCase>& tested) {
                              return std::string(tested.param.name);
                          });
+
+// A display's name is text from outside: what it holds cannot break the report's line or talk to the terminal.
+TEST(NoDisplay, ItsNameIsReportedWithItsControlCharactersWritten) {
+    e2e::TempDir dir;
+    e2e::Environment environment;
+    environment.unset("WAYLAND_DISPLAY").unset("SDL_VIDEODRIVER").set("KORVANE_NO_MESSAGE_BOX", "1");
+    environment.set("DISPLAY", ":" + std::to_string(unserved_display_number()) + "\x1b]0;owned\x07\nline");
+    auto game = e2e::start_game(dir.path(), environment);
+    const auto status = game->wait_for_exit(20s);
+    ASSERT_TRUE(status.has_value()) << "still running without a display";
+    EXPECT_TRUE(status->exited && status->code == 1) << status->describe();
+    const std::string said = game->stderr_text();
+    EXPECT_EQ(said.find('\x1b'), std::string::npos) << said;
+    EXPECT_EQ(said.find('\x07'), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("\\x1b]0;owned\\x07\\x0aline'"), std::string::npos) << said;
+}
 
 TEST(LostDisplay, EndsWithOneLineAndStatusOne) {
     e2e::Session session;

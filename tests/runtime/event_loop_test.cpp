@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <new>
+#include <stdexcept>
+#include <system_error>
 
 #include <functional>
 #include <ostream>
@@ -216,6 +218,34 @@ TEST(EventLoop, RunningOutOfMemoryEndsTheRunWithStatusOneAndOneLine) {
         EXPECT_EQ(l.errors.str(), "korvane: out of memory\n");
         EXPECT_TRUE(l.screen.errors_shown().empty()) << "a message box needs memory that is not there";
     }
+}
+
+// Any other failure of the library's kind says what it is, on one line, without a message box; what is not of
+// that kind is left to the caller.
+TEST(EventLoop, AnyOtherFailureEndsTheRunWithStatusOneAndTheLineThatSaysIt) {
+    const struct {
+        const char* name;
+        std::function<void()> fault;
+        const char* report;
+    } cases[] = {
+        {"logic", [] { throw std::length_error("vector::_M_fill_assign"); }, "korvane: vector::_M_fill_assign"},
+        {"system", [] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again), "thread"); },
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopOnScreen l;
+        l.form.on_timer = c.fault;
+        EXPECT_EQ(l.run(), 1);
+        const std::string expected =
+            c.report ? c.report
+                     : "korvane: thread: " + std::make_error_code(std::errc::resource_unavailable_try_again).message();
+        EXPECT_EQ(l.errors.str(), expected + "\n");
+        EXPECT_TRUE(l.screen.errors_shown().empty());
+    }
+    LoopOnScreen l;
+    l.form.on_timer = [] { throw 42; };
+    EXPECT_THROW(l.run(), int);
 }
 
 TEST(EventLoop, TheRunEndsWhenTheScriptRunsOutOrTheWindowCloses) {

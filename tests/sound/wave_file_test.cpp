@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
+
 namespace sound_test {
 namespace {
 
@@ -74,6 +77,22 @@ INSTANTIATE_TEST_SUITE_P(
                     SourceFormat{"Pcm16Bit22050SixChannels", wave_format(22050, 6)},
                     SourceFormat{"Pcm32Bit384000HzEightChannelsHighest", wave_format(384000, 8, 32)}),
     [](const testing::TestParamInfo<SourceFormat>& tested) { return tested.param.name; });
+
+// A float sample that is not a number, or is infinite, is played as silence; the samples around it as they are.
+TEST(WaveFile, FloatSamplesThatAreNoNumbersAreSilence) {
+    const float k_nan = std::numeric_limits<float>::quiet_NaN(), k_inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> floats = {0.5f, k_nan, -0.25f, k_inf, -k_inf, -k_nan, 0.125f,
+                                       std::numeric_limits<float>::signaling_NaN(), 1.0f, 0.0f};
+    Bytes data(floats.size() * 4);
+    std::memcpy(data.data(), floats.data(), data.size());  // little-endian, as the machines the tests run on
+    const sound::AudioFormat mono{44100, 1};
+    const std::optional<Samples> samples =
+        sound::decode_wave(wave_bytes(wave_format(44100, 1, 32, 3), data), mono, {1 << 20, 10.0});
+    ASSERT_TRUE(samples);
+    const std::vector<std::int16_t> expected = {16383, 0, -8192, 0, 0, 0, 4096, 0, 32767, 0};
+    ASSERT_EQ(samples->size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR((*samples)[i], expected[i], 1) << i;
+}
 
 TEST(WaveFile, SoundLongerThanTheLimitIsCut) {
     TempDir dir;

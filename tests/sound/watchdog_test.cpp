@@ -1,0 +1,99 @@
+// The watchdog of the sound's way: a step that overruns its deadline is left behind and the caller goes on, and a
+// watchdog that cannot have its thread says so, which ends a game with one line and status 1, never an abort.
+
+#include "playfield/sound/sound.h"
+#include "playfield/sound/watchdog.h"
+
+#include "playfield/runtime/event_loop.h"
+#include "playfield/screen/headless_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <sstream>
+#include <system_error>
+#include <thread>
+
+namespace sound_test {
+namespace {
+
+using namespace std::chrono_literals;
+
+void no_thread(std::function<void()>) { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); }
+
+TEST(Watchdog, StepsRunInTurnOnItsThreadAndWhatTheyThrowReachesTheCaller) {
+    sound::Watchdog watchdog;
+    std::thread::id ran_on;
+    int runs = 0;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(watchdog.run(5s, [&] {
+            ran_on = std::this_thread::get_id();
+            ++runs;
+        }));
+    EXPECT_EQ(runs, 3);
+    EXPECT_NE(ran_on, std::this_thread::get_id());
+    EXPECT_THROW(watchdog.run(5s, [] { throw std::bad_alloc(); }), std::bad_alloc);
+    EXPECT_TRUE(watchdog.run(5s, [] {})) << "a step that threw keeps no step from running";
+    EXPECT_FALSE(watchdog.left_behind());
+}
+
+// The stalled step holds what it owns; the watchdog returns at the deadline and runs nothing more.
+TEST(Watchdog, AStepPastItsDeadlineIsLeftBehindAndNoStepRunsAgain) {
+    sound::Watchdog watchdog;
+    const auto release = std::make_shared<std::promise<void>>();
+    const auto stalled = release->get_future().share();
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(watchdog.run(50ms, [stalled] { stalled.wait(); }));
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 50ms);
+    EXPECT_TRUE(watchdog.left_behind());
+
+    bool ran = false;
+    EXPECT_FALSE(watchdog.run(5s, [&] { ran = true; }));
+    EXPECT_FALSE(ran);
+    release->set_value();  // the step ends late, on a thread that nobody waits for
+}
+
+TEST(Watchdog, AThreadThatCannotStartIsAFailureOfItsOwn) {
+    sound::Watchdog watchdog(no_thread);
+    bool ran = false;
+    try {
+        watchdog.run(5s, [&] { ran = true; });
+        FAIL() << "no failure";
+    } catch (const sound::ThreadStartFailure& failure) {
+        EXPECT_EQ(std::string(failure.what()).rfind("cannot start a thread for the sound: ", 0), 0u) << failure.what();
+    }
+    EXPECT_FALSE(ran);
+}
+
+// A form whose first timer event plays the end's sound through `player`, as a game's end does.
+class SoundingForm final : public runtime::Form {
+public:
+    explicit SoundingForm(sound::SoundPlayer& player) {
+        Timer1.Interval = 1;
+        Timer1.Enabled = true;
+        Timer1.on_timer = [&player] {
+            player.play("c:\\asound\\haga.wav", sound::SND_SYNC);
+            runtime::quit();
+        };
+        add_timer(Timer1);
+    }
+    runtime::Timer Timer1;
+};
+
+TEST(Watchdog, AGameWhoseSoundCannotHaveAThreadEndsWithOneLineAndStatusOne) {
+    sound::SoundPlayer player(no_thread);
+    screen::HeadlessScreen screen(64, 48);
+    screen.use_manual_clock(screen::Clock::time_point{} + 1000h);
+    runtime::NoTypeface typeface;
+    SoundingForm form(player);
+    std::ostringstream errors;
+    EXPECT_EQ(runtime::run(form, screen, typeface, errors), 1);
+    EXPECT_EQ(errors.str(), "korvane: cannot start a thread for the sound: " +
+                                std::make_error_code(std::errc::resource_unavailable_try_again).message() + "\n");
+    EXPECT_FALSE(player.left_behind());
+}
+
+}  // namespace
+}  // namespace sound_test
