@@ -1,5 +1,6 @@
-// Files the wave reader's fuzz target (tests/sound/fuzz) found to crash it or to exhaust its memory, kept as they
-// were found. Each is read in this process, under the sanitizers in their build; each gives what it holds.
+// Files the wave reader's fuzz target (tests/fuzz) found to crash it or to exhaust its memory, kept as they were
+// found: the file alone, read into the device format it was found with. Each is read in this process, under the
+// sanitizers in their build; each gives what it holds.
 
 #include "playfield/sound/sound.h"
 #include "playfield/sound/wave_file.h"
