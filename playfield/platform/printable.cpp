@@ -19,6 +19,11 @@ std::string printable(std::string_view text) {
     return line;
 }
 
-std::string quoted(std::string_view text) { return "'" + printable(text) + "'"; }
+std::string quoted(std::string_view text) {
+    std::string line = "'";
+    line += printable(text);
+    line += '\'';
+    return line;
+}
 
 }  // namespace platform
