@@ -85,7 +85,7 @@ TEST(RegularFile, ReadsAtAnyOffset) {
         SCOPED_TRACE(offset);
         Bytes got(100);
         const std::size_t n = file->read_at(offset, got.data(), got.size());
-        ASSERT_EQ(n, std::min<std::size_t>(100, 5'000 - offset));
+        ASSERT_EQ(n, std::min<std::uintmax_t>(100, 5'000 - offset));
         EXPECT_TRUE(std::equal(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(n),
                                bytes.begin() + static_cast<std::ptrdiff_t>(offset)));
     }
