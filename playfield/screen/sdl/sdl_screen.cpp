@@ -90,7 +90,7 @@ class SdlScreen final : public Screen {
 public:
     SdlScreen(SDL_Window* window, const SDL_Rect& monitor, const SdlScreenOptions& options)
         : window_(window), left_(monitor.x), top_(monitor.y), width_(monitor.w), height_(monitor.h),
-          title_(options.title) {
+          title_(options.title), window_surface_(options.window_surface ? options.window_surface : SDL_GetWindowSurface) {
         if (options.pointer && options.pointer->width > 0) set_pointer(*options.pointer);
         SDL_ShowCursor(SDL_ENABLE);
         // The window maps black from its own background; its surface is made when the first frame is composed.
@@ -213,7 +213,10 @@ private:
     // our own, which then holds what the runtime composed.
     void take_window_surface() {
         surface_taken_ = true;
-        surface_ = SDL_GetWindowSurface(window_);
+        surface_ = window_surface_(window_);
+        // Without a surface every present would do nothing: a whole game that nobody sees, ended as if all went
+        // well.
+        if (!surface_) throw UndrawableWindow("cannot draw into the window: " + one_line(SDL_GetError()));
         direct_ = surface_ && surface_->format->format == k_frame_format && surface_->w >= width_ &&
                   surface_->h >= height_ && surface_->pitch % 4 == 0;
         if (!direct_ && own_.empty()) own_.assign(static_cast<std::size_t>(width_) * height_, 0u);
@@ -270,6 +273,7 @@ private:
     SDL_Surface* surface_ = nullptr;
     int left_, top_, width_, height_;
     std::string title_;
+    WindowSurfaceGetter window_surface_;
     bool surface_taken_ = false;
     bool direct_ = false;
     bool shown_ = false;
