@@ -14,4 +14,8 @@ void after_present() {}
 
 bool reports_need_a_message_box() { return false; }
 
+bool display_can_run_game(const char*, std::string&) { return true; }
+
+bool display_was_lost(SDL_Window*) { return false; }
+
 }  // namespace screen

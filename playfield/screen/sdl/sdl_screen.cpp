@@ -65,7 +65,8 @@ std::string one_line(std::string text) {
 // makes the one line of the report.
 bool open_video(std::string& reason) {
     const platform::QuietStandardError quiet;
-    if (SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
+    if (const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
+        if (!display_can_run_game(named, reason)) return false;
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
         reason = one_line(SDL_GetError());
         return false;
@@ -75,6 +76,11 @@ bool open_video(std::string& reason) {
         if (driver == "offscreen" || driver == "dummy" || driver == "evdev") continue;
         // Without WAYLAND_DISPLAY the Wayland library tries a default socket and prints its own complaint.
         if (driver == "wayland" && !std::getenv("WAYLAND_DISPLAY")) continue;
+        // A display that cannot run the game is never opened; its reason is the one that tells.
+        if (std::string refused; !display_can_run_game(driver.c_str(), refused)) {
+            reason = refused;
+            continue;
+        }
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
         const bool opened = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
@@ -213,10 +219,18 @@ private:
     // our own, which then holds what the runtime composed.
     void take_window_surface() {
         surface_taken_ = true;
+        SDL_ClearError();
         surface_ = window_surface_(window_);
         // Without a surface every present would do nothing: a whole game that nobody sees, ended as if all went
         // well.
-        if (!surface_) throw UndrawableWindow("cannot draw into the window: " + one_line(SDL_GetError()));
+        if (!surface_) {
+            const std::string reason = one_line(SDL_GetError());
+            const char* driver = SDL_GetCurrentVideoDriver();
+            throw UndrawableWindow("cannot draw into the window: " +
+                                   (reason.empty() ? "the " + std::string(driver ? driver : "") +
+                                                         " video driver gives it no surface"
+                                                   : reason));
+        }
         direct_ = surface_ && surface_->format->format == k_frame_format && surface_->w >= width_ &&
                   surface_->h >= height_ && surface_->pitch % 4 == 0;
         if (!direct_ && own_.empty()) own_.assign(static_cast<std::size_t>(width_) * height_, 0u);
@@ -262,6 +276,8 @@ private:
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED) return InputEvent{InputKind::Exposed};
                 return std::nullopt;
             case SDL_QUIT:
+                // A display that went away is no close of the window's: the game cannot go on, and says so.
+                if (display_was_lost(window_)) throw LostDisplay("lost the connection to the display");
                 return InputEvent{InputKind::Closed};
             default:
                 return std::nullopt;

@@ -28,6 +28,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The display went away under the game (a Wayland compositor that ended): thrown when the next event is read.
+class LostDisplay : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Opens the window, hidden until show(); nullptr with a one-line reason in error when it cannot (no display). Its
 // first frame throws UndrawableWindow where the window has no surface to draw into.
 std::unique_ptr<Screen> open_sdl_screen(const SdlScreenOptions& options, std::string& error);
