@@ -10,6 +10,7 @@
 #include "playfield/platform/printable.h"
 #include "playfield/platform/quiet_standard_error.h"
 #include "playfield/platform/sleep.h"
+#include "renderer_frame.h"
 #include "screen_area.h"
 #include "virtual_keys.h"
 #include "window_hints.h"
@@ -105,6 +106,7 @@ public:
 
     ~SdlScreen() override {
         if (window_outlives_game()) return;
+        rendered_.reset();
         SDL_DestroyWindow(window_);
         if (cursor_) SDL_FreeCursor(cursor_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -122,22 +124,25 @@ public:
 
     Frame frame() override {
         if (!surface_taken_) take_window_surface();
+        if (rendered_) return {rendered_->pixels(), width_, height_, width_};
         if (direct_) return {static_cast<std::uint32_t*>(surface_->pixels), width_, height_, surface_->pitch / 4};
         return {own_.data(), width_, height_, width_};
     }
 
     void present(std::span<const Rect> rects) override {
-        if (!surface_) return;
-        const Rect bounds{0, 0, std::min(width_, surface_->w), std::min(height_, surface_->h)};
+        if (!surface_ && !rendered_) return;
+        const Rect bounds = rendered_ ? Rect{0, 0, width_, height_}
+                                      : Rect{0, 0, std::min(width_, surface_->w), std::min(height_, surface_->h)};
         update_.clear();
         for (const Rect& rect : rects) {
             const Rect part = intersect(rect, bounds);
             if (part.empty()) continue;
-            if (!direct_) convert(part);
+            if (!direct_ && !rendered_) convert(part);
             update_.push_back({part.x, part.y, part.w, part.h});
         }
         if (update_.empty()) return;
-        SDL_UpdateWindowSurfaceRects(window_, update_.data(), static_cast<int>(update_.size()));
+        if (rendered_) rendered_->present(update_);
+        else SDL_UpdateWindowSurfaceRects(window_, update_.data(), static_cast<int>(update_.size()));
         after_present();
         if (!shown_) presented_hidden_ = true;
     }
@@ -219,6 +224,14 @@ private:
     // our own, which then holds what the runtime composed.
     void take_window_surface() {
         surface_taken_ = true;
+        if (draws_through_renderer()) {
+            // The renderer's texture keeps the game's size whatever the window's pixels; it is made once.
+            if (rendered_) return;
+            std::string reason;
+            rendered_ = RendererFrame::create(window_, width_, height_, reason);
+            if (!rendered_) throw UndrawableWindow("cannot draw into the window: " + one_line(reason));
+            return;
+        }
         SDL_ClearError();
         surface_ = window_surface_(window_);
         // Without a surface every present would do nothing: a whole game that nobody sees, ended as if all went
@@ -287,6 +300,7 @@ private:
     SDL_Window* window_;
     SDL_Cursor* cursor_ = nullptr;
     SDL_Surface* surface_ = nullptr;
+    std::unique_ptr<RendererFrame> rendered_;  // where the window is drawn through a renderer
     int left_, top_, width_, height_;
     std::string title_;
     WindowSurfaceGetter window_surface_;

@@ -34,6 +34,10 @@ void after_present();
 // crash on).
 bool display_can_run_game(const char* driver, std::string& reason);
 
+// Whether the window is drawn through an SDL renderer (renderer_frame.h) rather than its own surface: where SDL's
+// driver has no window framebuffer (Wayland's).
+bool draws_through_renderer();
+
 // Whether the window's display has gone away: SDL then sends a quit that nobody asked for.
 bool display_was_lost(SDL_Window* window);
 

@@ -11,7 +11,7 @@ namespace screen {
 
 namespace {
 
-[[maybe_unused]] bool opened(const char* driver) {
+bool opened(const char* driver) {
     const char* current = SDL_GetCurrentVideoDriver();
     return current && std::strcmp(current, driver) == 0;
 }
@@ -30,7 +30,14 @@ void end_when_display_is_lost() {
 #endif
 }
 
-Uint32 covering_flags() { return SDL_WINDOW_FULLSCREEN_DESKTOP; }
+// On Wayland the window is as large as the output in logical pixels, and its renderer draws at the output's own
+// density.
+Uint32 covering_flags() {
+    const Uint32 high_density = opened("wayland") ? static_cast<Uint32>(SDL_WINDOW_ALLOW_HIGHDPI) : 0u;
+    return SDL_WINDOW_FULLSCREEN_DESKTOP | high_density;
+}
+
+bool draws_through_renderer() { return opened("wayland"); }
 
 void after_present() {}
 

@@ -26,4 +26,6 @@ bool display_can_run_game(const char*, std::string&) { return true; }
 
 bool display_was_lost(SDL_Window*) { return false; }
 
+bool draws_through_renderer() { return false; }
+
 }  // namespace screen
