@@ -19,6 +19,10 @@ namespace screen::wayland {
 // the game could not be played on it.
 bool compositor_can_run_game(std::string& reason);
 
+// Whether the compositor of WAYLAND_DISPLAY has an output scaled above 1, where only a window of its own, drawn at
+// the output's density, is crisp (XWayland's would be smoothed up by the compositor).
+bool draws_at_higher_density();
+
 // Whether the window's connection to its compositor has broken.
 bool display_was_lost(SDL_Window* window);
 

@@ -20,4 +20,6 @@ bool display_was_lost(SDL_Window*) { return false; }
 
 bool draws_through_renderer() { return false; }
 
+const char* preferred_video_driver() { return nullptr; }
+
 }  // namespace screen

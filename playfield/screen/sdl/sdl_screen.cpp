@@ -72,8 +72,12 @@ bool open_video(std::string& reason) {
         reason = one_line(SDL_GetError());
         return false;
     }
+    std::vector<std::string> drivers;
+    if (const char* preferred = preferred_video_driver()) drivers.emplace_back(preferred);
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
-        const std::string driver = SDL_GetVideoDriver(i);
+        if (drivers.empty() || drivers.front() != SDL_GetVideoDriver(i)) drivers.emplace_back(SDL_GetVideoDriver(i));
+    }
+    for (const std::string& driver : drivers) {
         if (driver == "offscreen" || driver == "dummy" || driver == "evdev") continue;
         // Without WAYLAND_DISPLAY the Wayland library tries a default socket and prints its own complaint.
         if (driver == "wayland" && !std::getenv("WAYLAND_DISPLAY")) continue;

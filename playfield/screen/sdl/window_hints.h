@@ -34,6 +34,12 @@ void after_present();
 // crash on).
 bool display_can_run_game(const char* driver, std::string& reason);
 
+// The video driver to try before SDL's own order, or nullptr for SDL's order alone. On Linux SDL tries X11 first,
+// through XWayland on a Wayland desktop, which costs least; where the compositor's outputs are scaled, Wayland's
+// own is tried first, since only it draws at the output's density. A driver named in SDL_VIDEODRIVER is taken as
+// it stands.
+const char* preferred_video_driver();
+
 // Whether the window is drawn through an SDL renderer (renderer_frame.h) rather than its own surface: where SDL's
 // driver has no window framebuffer (Wayland's).
 bool draws_through_renderer();

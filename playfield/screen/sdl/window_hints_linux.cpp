@@ -39,6 +39,13 @@ Uint32 covering_flags() {
 
 bool draws_through_renderer() { return opened("wayland"); }
 
+const char* preferred_video_driver() {
+#if KORVANE_WAYLAND
+    if (wayland::draws_at_higher_density()) return "wayland";
+#endif
+    return nullptr;
+}
+
 void after_present() {}
 
 bool display_can_run_game([[maybe_unused]] const char* driver, [[maybe_unused]] std::string& reason) {
