@@ -59,8 +59,11 @@ TEST(NativeWayland, CompositorGoneMidGameIsAFaultOfOneLine) {
             return seen || !game->running();
         },
         10s);
+    if (!seen) session.screenshot().save_ppm(session.dir() / "output.ppm");
     ASSERT_TRUE(seen) << "the game never showed on the compositor's output; it "
-                      << (game->running() ? "still runs" : "ended, saying: " + game->stderr_text());
+                      << (game->running() ? std::string("still runs")
+                                          : "ended with " + game->wait_for_exit(0s)->describe() + ", saying: " +
+                                                game->stderr_text());
     ASSERT_TRUE(game->running()) << "the game ended before the compositor went away: " << game->stderr_text();
 
     weston.kill();
