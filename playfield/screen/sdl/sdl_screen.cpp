@@ -10,6 +10,7 @@
 #include "playfield/platform/printable.h"
 #include "playfield/platform/quiet_standard_error.h"
 #include "playfield/platform/sleep.h"
+#include "renderer_frame.h"
 #include "screen_area.h"
 #include "virtual_keys.h"
 #include "window_hints.h"
@@ -65,16 +66,26 @@ std::string one_line(std::string text) {
 // makes the one line of the report.
 bool open_video(std::string& reason) {
     const platform::QuietStandardError quiet;
-    if (SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
+    if (const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
+        if (!display_can_run_game(named, reason)) return false;
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
         reason = one_line(SDL_GetError());
         return false;
     }
+    std::vector<std::string> drivers;
+    if (const char* preferred = preferred_video_driver()) drivers.emplace_back(preferred);
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
-        const std::string driver = SDL_GetVideoDriver(i);
+        if (drivers.empty() || drivers.front() != SDL_GetVideoDriver(i)) drivers.emplace_back(SDL_GetVideoDriver(i));
+    }
+    for (const std::string& driver : drivers) {
         if (driver == "offscreen" || driver == "dummy" || driver == "evdev") continue;
         // Without WAYLAND_DISPLAY the Wayland library tries a default socket and prints its own complaint.
         if (driver == "wayland" && !std::getenv("WAYLAND_DISPLAY")) continue;
+        // A display that cannot run the game is never opened; its reason is the one that tells.
+        if (std::string refused; !display_can_run_game(driver.c_str(), refused)) {
+            reason = refused;
+            continue;
+        }
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
         const bool opened = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
@@ -90,7 +101,7 @@ class SdlScreen final : public Screen {
 public:
     SdlScreen(SDL_Window* window, const SDL_Rect& monitor, const SdlScreenOptions& options)
         : window_(window), left_(monitor.x), top_(monitor.y), width_(monitor.w), height_(monitor.h),
-          title_(options.title) {
+          title_(options.title), window_surface_(options.window_surface ? options.window_surface : SDL_GetWindowSurface) {
         if (options.pointer && options.pointer->width > 0) set_pointer(*options.pointer);
         SDL_ShowCursor(SDL_ENABLE);
         // The window maps black from its own background; its surface is made when the first frame is composed.
@@ -99,6 +110,7 @@ public:
 
     ~SdlScreen() override {
         if (window_outlives_game()) return;
+        rendered_.reset();
         SDL_DestroyWindow(window_);
         if (cursor_) SDL_FreeCursor(cursor_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -116,22 +128,25 @@ public:
 
     Frame frame() override {
         if (!surface_taken_) take_window_surface();
+        if (rendered_) return {rendered_->pixels(), width_, height_, width_};
         if (direct_) return {static_cast<std::uint32_t*>(surface_->pixels), width_, height_, surface_->pitch / 4};
         return {own_.data(), width_, height_, width_};
     }
 
     void present(std::span<const Rect> rects) override {
-        if (!surface_) return;
-        const Rect bounds{0, 0, std::min(width_, surface_->w), std::min(height_, surface_->h)};
+        if (!surface_ && !rendered_) return;
+        const Rect bounds = rendered_ ? Rect{0, 0, width_, height_}
+                                      : Rect{0, 0, std::min(width_, surface_->w), std::min(height_, surface_->h)};
         update_.clear();
         for (const Rect& rect : rects) {
             const Rect part = intersect(rect, bounds);
             if (part.empty()) continue;
-            if (!direct_) convert(part);
+            if (!direct_ && !rendered_) convert(part);
             update_.push_back({part.x, part.y, part.w, part.h});
         }
         if (update_.empty()) return;
-        SDL_UpdateWindowSurfaceRects(window_, update_.data(), static_cast<int>(update_.size()));
+        if (rendered_) rendered_->present(update_);
+        else SDL_UpdateWindowSurfaceRects(window_, update_.data(), static_cast<int>(update_.size()));
         after_present();
         if (!shown_) presented_hidden_ = true;
     }
@@ -213,7 +228,26 @@ private:
     // our own, which then holds what the runtime composed.
     void take_window_surface() {
         surface_taken_ = true;
-        surface_ = SDL_GetWindowSurface(window_);
+        if (draws_through_renderer()) {
+            // The renderer's texture keeps the game's size whatever the window's pixels; it is made once.
+            if (rendered_) return;
+            std::string reason;
+            rendered_ = RendererFrame::create(window_, width_, height_, reason);
+            if (!rendered_) throw UndrawableWindow("cannot draw into the window: " + one_line(reason));
+            return;
+        }
+        SDL_ClearError();
+        surface_ = window_surface_(window_);
+        // Without a surface every present would do nothing: a whole game that nobody sees, ended as if all went
+        // well.
+        if (!surface_) {
+            const std::string reason = one_line(SDL_GetError());
+            const char* driver = SDL_GetCurrentVideoDriver();
+            throw UndrawableWindow("cannot draw into the window: " +
+                                   (reason.empty() ? "the " + std::string(driver ? driver : "") +
+                                                         " video driver gives it no surface"
+                                                   : reason));
+        }
         direct_ = surface_ && surface_->format->format == k_frame_format && surface_->w >= width_ &&
                   surface_->h >= height_ && surface_->pitch % 4 == 0;
         if (!direct_ && own_.empty()) own_.assign(static_cast<std::size_t>(width_) * height_, 0u);
@@ -259,6 +293,8 @@ private:
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED) return InputEvent{InputKind::Exposed};
                 return std::nullopt;
             case SDL_QUIT:
+                // A display that went away is no close of the window's: the game cannot go on, and says so.
+                if (display_was_lost(window_)) throw LostDisplay("lost the connection to the display");
                 return InputEvent{InputKind::Closed};
             default:
                 return std::nullopt;
@@ -268,8 +304,10 @@ private:
     SDL_Window* window_;
     SDL_Cursor* cursor_ = nullptr;
     SDL_Surface* surface_ = nullptr;
+    std::unique_ptr<RendererFrame> rendered_;  // where the window is drawn through a renderer
     int left_, top_, width_, height_;
     std::string title_;
+    WindowSurfaceGetter window_surface_;
     bool surface_taken_ = false;
     bool direct_ = false;
     bool shown_ = false;

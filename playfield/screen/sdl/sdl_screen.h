@@ -2,18 +2,40 @@
 // The real screen: one borderless fullscreen window covering the primary monitor, drawn through its own surface.
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "playfield/screen/screen.h"
 
+struct SDL_Surface;
+struct SDL_Window;
+
 namespace screen {
+
+// How the window's own surface is had: SDL_GetWindowSurface, unless a test stands in for it.
+using WindowSurfaceGetter = SDL_Surface* (*)(SDL_Window* window);
 
 struct SdlScreenOptions {
     std::string title;
     const PointerImage* pointer = nullptr;  // black where opaque; the system pointer when null
+    WindowSurfaceGetter window_surface = nullptr;
 };
 
-// Opens the window, hidden until show(); nullptr with a one-line reason in error when it cannot (no display).
+// A window that cannot be drawn into: no game is played that nobody could see. Thrown when a frame is asked of
+// the screen and its window has no surface; what() is the report's line, without the program's name.
+class UndrawableWindow : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The display went away under the game (a Wayland compositor that ended): thrown when the next event is read.
+class LostDisplay : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Opens the window, hidden until show(); nullptr with a one-line reason in error when it cannot (no display). Its
+// first frame throws UndrawableWindow where the window has no surface to draw into.
 std::unique_ptr<Screen> open_sdl_screen(const SdlScreenOptions& options, std::string& error);
 
 // Shows the report of a screen that could not be opened where the platform's users look for it, beside the line

@@ -20,4 +20,12 @@ void after_present() { emscripten_sleep(0); }
 
 bool reports_need_a_message_box() { return false; }
 
+bool display_can_run_game(const char*, std::string&) { return true; }
+
+bool display_was_lost(SDL_Window*) { return false; }
+
+bool draws_through_renderer() { return false; }
+
+const char* preferred_video_driver() { return nullptr; }
+
 }  // namespace screen

@@ -1,10 +1,11 @@
 #pragma once
-// What the SDL window needs of the platform's window system beyond what SDL gives. X11 implements them
-// (x11_window_hints.cpp), Windows (windows_window_hints.cpp) and the browser's page (web_window_hints.cpp); where
-// there is none of them, they do nothing (no_window_hints.cpp). On an X11 build each does nothing on other
-// displays too.
+// What the SDL window needs of the platform's window system beyond what SDL gives. Linux implements them for X11
+// and Wayland, whichever SDL opened (window_hints_linux.cpp), Windows (windows_window_hints.cpp) and the browser's
+// page (web_window_hints.cpp); where there is none of them, they do nothing (no_window_hints.cpp).
 
 #include <SDL_video.h>
+
+#include <string>
 
 namespace screen {
 
@@ -27,6 +28,24 @@ Uint32 covering_flags();
 // that what was presented reaches the screen even when no event is read for a while (the end's pause); in the
 // browser, gives the page back to the browser for a moment, so that it paints.
 void after_present();
+
+// Whether the display that SDL's video driver `driver` is about to open can run the game, asked before SDL opens
+// it; false with a one-line reason where it cannot (a Wayland compositor without a seat, which SDL 2.26 would
+// crash on).
+bool display_can_run_game(const char* driver, std::string& reason);
+
+// The video driver to try before SDL's own order, or nullptr for SDL's order alone. On Linux SDL tries X11 first,
+// through XWayland on a Wayland desktop, which costs least; where the compositor's outputs are scaled, Wayland's
+// own is tried first, since only it draws at the output's density. A driver named in SDL_VIDEODRIVER is taken as
+// it stands.
+const char* preferred_video_driver();
+
+// Whether the window is drawn through an SDL renderer (renderer_frame.h) rather than its own surface: where SDL's
+// driver has no window framebuffer (Wayland's).
+bool draws_through_renderer();
+
+// Whether the window's display has gone away: SDL then sends a quit that nobody asked for.
+bool display_was_lost(SDL_Window* window);
 
 // Whether a report that ends the program before its window opened is shown in a message box as well as written
 // to standard error: on Windows, whose GUI programs have no console.

@@ -22,4 +22,12 @@ void after_present() { SDL_PumpEvents(); }
 // A GUI program has no console to write its reports to.
 bool reports_need_a_message_box() { return true; }
 
+bool display_can_run_game(const char*, std::string&) { return true; }
+
+bool display_was_lost(SDL_Window*) { return false; }
+
+bool draws_through_renderer() { return false; }
+
+const char* preferred_video_driver() { return nullptr; }
+
 }  // namespace screen

@@ -1,13 +1,14 @@
-#include "window_hints.h"
+// The window's hints on X11.
+
+#include "linux_window_hints.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <unistd.h>
 
 #include <csignal>
-#include <cstring>
 
-namespace screen {
+namespace screen::x11 {
 
 namespace {
 
@@ -43,8 +44,6 @@ void prepare_window(SDL_Window* window) {
 }
 
 void end_when_display_is_lost() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || std::strcmp(driver, "x11") != 0) return;
     // The handler is global to Xlib, which SDL loads as the same shared library the program links.
     XSetIOErrorHandler(report_lost_display);
     // A write to a connection whose server has died would otherwise kill the program by SIGPIPE before Xlib
@@ -52,10 +51,4 @@ void end_when_display_is_lost() {
     signal(SIGPIPE, SIG_IGN);
 }
 
-Uint32 covering_flags() { return SDL_WINDOW_FULLSCREEN_DESKTOP; }
-
-void after_present() {}
-
-bool reports_need_a_message_box() { return false; }
-
-}  // namespace screen
+}  // namespace screen::x11

@@ -1,0 +1,67 @@
+// The window's hints on Linux: one binary runs on X11 or on Wayland, whichever SDL opened, and each hint goes to
+// that one's (linux_window_hints.h).
+
+#include "window_hints.h"
+
+#include <cstring>
+
+#include "linux_window_hints.h"
+
+namespace screen {
+
+namespace {
+
+bool opened(const char* driver) {
+    const char* current = SDL_GetCurrentVideoDriver();
+    return current && std::strcmp(current, driver) == 0;
+}
+
+}  // namespace
+
+void prepare_window([[maybe_unused]] SDL_Window* window) {
+#if KORVANE_X11
+    if (opened("x11")) x11::prepare_window(window);
+#endif
+}
+
+void end_when_display_is_lost() {
+#if KORVANE_X11
+    if (opened("x11")) x11::end_when_display_is_lost();
+#endif
+}
+
+// On Wayland the window is as large as the output in logical pixels, and its renderer draws at the output's own
+// density.
+Uint32 covering_flags() {
+    const Uint32 high_density = opened("wayland") ? static_cast<Uint32>(SDL_WINDOW_ALLOW_HIGHDPI) : 0u;
+    return SDL_WINDOW_FULLSCREEN_DESKTOP | high_density;
+}
+
+bool draws_through_renderer() { return opened("wayland"); }
+
+const char* preferred_video_driver() {
+#if KORVANE_WAYLAND
+    if (wayland::draws_at_higher_density()) return "wayland";
+#endif
+    return nullptr;
+}
+
+void after_present() {}
+
+bool display_can_run_game([[maybe_unused]] const char* driver, [[maybe_unused]] std::string& reason) {
+#if KORVANE_WAYLAND
+    if (driver && std::strcmp(driver, "wayland") == 0) return wayland::compositor_can_run_game(reason);
+#endif
+    return true;
+}
+
+bool display_was_lost([[maybe_unused]] SDL_Window* window) {
+#if KORVANE_WAYLAND
+    if (opened("wayland")) return wayland::display_was_lost(window);
+#endif
+    return false;
+}
+
+bool reports_need_a_message_box() { return false; }
+
+}  // namespace screen
