@@ -62,11 +62,15 @@ bool takes_connections(const fs::path& socket_path) {
     return connected;
 }
 
-// The processes below `root`, from the kernel's table: a compositor's Xwayland and clients may have left its
-// process group, and outlive it unless they are ended too.
-std::vector<pid_t> descendants_of(pid_t root) {
-    std::multimap<pid_t, pid_t> children;
-    for (const auto& entry : fs::directory_iterator("/proc")) {
+struct ProcessEntry {
+    pid_t pid = 0, parent = 0, group = 0;
+};
+
+// The kernel's table of processes, as it stands at this moment.
+std::vector<ProcessEntry> process_table() {
+    std::vector<ProcessEntry> table;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator("/proc", ignored)) {
         const std::string name = entry.path().filename().string();
         if (name.empty() || !std::all_of(name.begin(), name.end(), ::isdigit)) continue;
         const std::string stat = text_of(entry.path() / "stat");
@@ -75,18 +79,31 @@ std::vector<pid_t> descendants_of(pid_t root) {
         if (end_of_name == std::string::npos) continue;
         std::istringstream fields(stat.substr(end_of_name + 1));
         std::string state;
-        pid_t parent = 0;
-        if (fields >> state >> parent) children.emplace(parent, static_cast<pid_t>(std::stol(name)));
+        ProcessEntry process;
+        process.pid = static_cast<pid_t>(std::stol(name));
+        if (fields >> state >> process.parent >> process.group) table.push_back(process);
     }
+    return table;
+}
+
+// The processes below `root`, and those still in its process group: a compositor's Xwayland and clients may
+// have left the group, and its bus stays in it after the compositor has gone; either would outlive the test.
+// Only the group is looked at once `root` has been reaped: its number may then belong to another process, but
+// not while its group still has members.
+std::vector<pid_t> started_by(pid_t root, bool reaped) {
+    const std::vector<ProcessEntry> table = process_table();
     std::vector<pid_t> found;
+    for (const ProcessEntry& process : table)
+        if (process.group == root && process.pid != root) found.push_back(process.pid);
+    if (reaped) return found;
     std::deque<pid_t> next{root};
     while (!next.empty()) {
         const pid_t pid = next.front();
         next.pop_front();
-        const auto [first, last] = children.equal_range(pid);
-        for (auto it = first; it != last; ++it) {
-            found.push_back(it->second);
-            next.push_back(it->second);
+        for (const ProcessEntry& process : table) {
+            if (process.parent != pid) continue;
+            if (std::find(found.begin(), found.end(), process.pid) == found.end()) found.push_back(process.pid);
+            next.push_back(process.pid);
         }
     }
     return found;
@@ -270,15 +287,13 @@ void Compositor::through_xwayland(Environment& environment) const {
 }
 
 void Compositor::kill() {
-    if (!process_ || !process_->running()) {
-        // Its own process is gone, but what it started may still run, in its group.
-        if (process_) ::kill(-process_->pid(), SIGKILL);
-        return;
-    }
-    // Everything below it is found while it still runs: once it dies its children belong to init.
-    const std::vector<pid_t> below = descendants_of(process_->pid());
-    ::kill(-process_->pid(), SIGKILL);
-    for (const pid_t pid : below) ::kill(pid, SIGKILL);
+    if (!process_) return;
+    // What it started is found first, while the compositor still holds it as its own: once it dies, its
+    // children belong to init.
+    const bool running = process_->running();
+    const std::vector<pid_t> started = started_by(process_->pid(), !running);
+    if (running) ::kill(process_->pid(), SIGKILL);
+    for (const pid_t pid : started) ::kill(pid, SIGKILL);
     process_->kill();
 }
 
