@@ -26,7 +26,10 @@ std::unique_ptr<e2e::Game> start_game_on(const e2e::Compositor& compositor, cons
     fs::create_directories(dir);
     e2e::Environment environment;
     compositor.through_xwayland(environment);
-    environment.set("KORVANE_NO_MESSAGE_BOX", "1");
+    // What it plays goes to a file: the end of a game plays a sound, a quit none.
+    environment.set("KORVANE_NO_MESSAGE_BOX", "1")
+        .set("SDL_AUDIODRIVER", "disk")
+        .set("SDL_DISKAUDIOFILE", (dir / "audio.raw").string());
     return e2e::start_game(dir, environment);
 }
 
@@ -90,7 +93,8 @@ TEST_P(ThroughXwayland, FullscreenSteeredFiredQuitAndLost) {
                                   " " + std::to_string(box.width) + "x" + std::to_string(box.height) +
                                   (has(states, "_NET_WM_STATE_FULLSCREEN") ? ", fullscreen" : ", not fullscreen");
         if (fullscreen_is_kept(GetParam())) EXPECT_TRUE(fullscreen) << where;
-        else if (!fullscreen) std::cerr << e2e::name_of(GetParam()) << " did not keep the fullscreen state: " << where << "\n";
+        else if (!fullscreen)
+            std::cerr << e2e::name_of(GetParam()) << " did not keep the fullscreen state: " << where << "\n";
         // The game's picture is the output's size wherever the window manager puts it.
         ASSERT_EQ(box.width, k_output.width) << where;
         ASSERT_EQ(box.height, k_output.height) << where;
@@ -142,6 +146,7 @@ TEST_P(ThroughXwayland, FullscreenSteeredFiredQuitAndLost) {
         x.key("F1");
         game->resume();
         expect_ended_with_status_0(*game);
+        EXPECT_FALSE(fs::exists(dir.path() / "played" / "audio.raw")) << "the game ended as a game ends, not by F1";
     }
 
     {
@@ -177,6 +182,8 @@ TEST_P(ThroughXwayland, FullscreenSteeredFiredQuitAndLost) {
 
 INSTANTIATE_TEST_SUITE_P(Compositors, ThroughXwayland,
                          testing::Values(e2e::CompositorKind::weston_headless, e2e::CompositorKind::mutter_headless),
-                         [](const testing::TestParamInfo<e2e::CompositorKind>& tested) { return e2e::name_of(tested.param); });
+                         [](const testing::TestParamInfo<e2e::CompositorKind>& tested) {
+                             return e2e::name_of(tested.param);
+                         });
 
 }  // namespace
