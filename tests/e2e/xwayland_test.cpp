@@ -57,7 +57,8 @@ void expect_ended_with_status_0(e2e::Game& game) {
 }
 
 // weston 10's window manager now and then drops an XWayland window's fullscreen request and frames it as an
-// ordinary window, on either backend and at any load: there the state is noted, not required.
+// ordinary window, on either backend and at any load: there the state is noted, not required, and the test goes
+// on at once with the window where the manager put it (the game lasts seconds unplayed).
 bool fullscreen_is_kept(e2e::CompositorKind kind) { return kind == e2e::CompositorKind::mutter_headless; }
 
 class ThroughXwayland : public testing::TestWithParam<e2e::CompositorKind> {};
@@ -84,16 +85,19 @@ TEST_P(ThroughXwayland, FullscreenSteeredFiredQuitAndLost) {
                 if (!game->running()) return true;
                 box = x.box(window);
                 states = x.net_wm_state(window);
-                return box.x == 0 && box.y == 0 && box.width == k_output.width && box.height == k_output.height &&
+                const bool placed_elsewhere = box.x != 0 || box.y != 0;
+                if (placed_elsewhere && !fullscreen_is_kept(GetParam())) return true;
+                return !placed_elsewhere && box.width == k_output.width && box.height == k_output.height &&
                        has(states, "_NET_WM_STATE_FULLSCREEN");
             },
-            fullscreen_is_kept(GetParam()) ? 10s : 2s);
+            10s);
         ASSERT_TRUE(game->running()) << "the game ended: " << game->stderr_text();
         const std::string where = "the window stands at " + std::to_string(box.x) + "," + std::to_string(box.y) +
                                   " " + std::to_string(box.width) + "x" + std::to_string(box.height) +
                                   (has(states, "_NET_WM_STATE_FULLSCREEN") ? ", fullscreen" : ", not fullscreen");
-        if (fullscreen_is_kept(GetParam())) EXPECT_TRUE(fullscreen) << where;
-        else if (!fullscreen)
+        const bool covers = fullscreen && box.x == 0 && box.y == 0;
+        if (fullscreen_is_kept(GetParam())) EXPECT_TRUE(covers) << where;
+        else if (!covers)
             std::cerr << e2e::name_of(GetParam()) << " did not keep the fullscreen state: " << where << "\n";
         // The game's picture is the output's size wherever the window manager puts it.
         ASSERT_EQ(box.width, k_output.width) << where;
