@@ -166,7 +166,8 @@ void PrintTo(CompositorKind kind, std::ostream* out) { *out << name_of(kind); }
 
 // --- Compositor ---
 
-Compositor::Compositor(CompositorKind kind, const fs::path& dir, ScreenSize size, const std::string& host_display)
+Compositor::Compositor(CompositorKind kind, const fs::path& dir, ScreenSize size, const std::string& host_display,
+                       int scale)
     : kind_(kind), size_(size), dir_(dir / name_of(kind)) {
     make_private_folder(dir_);
     runtime_dir_ = make_private_folder(dir_ / "runtime");
@@ -203,9 +204,12 @@ Compositor::Compositor(CompositorKind kind, const fs::path& dir, ScreenSize size
             if (host_display.empty()) fail("weston's x11 backend needs an X server to show its output on");
             environment.set("DISPLAY", host_display);
             log_ = dir_ / "weston.log";
-            command = {"weston", "--backend=x11-backend.so", "--use-pixman", "--width=" + width,
-                       "--height=" + height, "--output-count=1", "--socket=" + socket_name_, "--no-config",
-                       "--log=" + log_.string()};
+            // At a scale above 1 the output's window keeps its size in pixels: the output is that many times
+            // smaller in logical pixels.
+            command = {"weston", "--backend=x11-backend.so", "--use-pixman",
+                       "--width=" + std::to_string(size.width / scale), "--height=" + std::to_string(size.height / scale),
+                       "--scale=" + std::to_string(scale), "--output-count=1", "--socket=" + socket_name_,
+                       "--no-config", "--log=" + log_.string()};
             break;
         case CompositorKind::mutter_headless:
             // Its settings are GSettings' in memory, never a dconf database of the machine's.

@@ -50,9 +50,10 @@ void PrintTo(CompositorKind kind, std::ostream* out);
 
 class Compositor {
 public:
-    // `host_display` is the X server that weston_x11 shows its output on; the other kinds need none.
+    // `host_display` is the X server that weston_x11 shows its output on; the other kinds need none. weston_x11's
+    // output may be scaled: `size` is then its size in pixels, `scale` times its logical size.
     Compositor(CompositorKind kind, const std::filesystem::path& dir, ScreenSize size,
-               const std::string& host_display = {});
+               const std::string& host_display = {}, int scale = 1);
     ~Compositor();
     Compositor(const Compositor&) = delete;
     Compositor& operator=(const Compositor&) = delete;
