@@ -123,7 +123,8 @@ TEST_P(NativeWaylandOutput, FullscreenSteeredFiredQuitAndLost) {
         SCOPED_TRACE("a game lost");
         e2e::Game& game = session.start_game([&](e2e::Environment& environment) { weston.native(environment); });
         ASSERT_TRUE(e2e::wait_until([&] { return ship_strokes(output_shot()) > 0 || !game.running(); }, 15s));
-        const int lost_x = logical.width / 2;  // in the aliens' way
+        // Clear of the aliens, the ship is lost to a mothership's bomb, seconds into the game: time to see it.
+        const int lost_x = e2e::pointer_x_clear_of_aliens(logical, logical.width / 2);
         move_in(on_output(lost_x));
         std::optional<e2e::Image> shot;
         EXPECT_TRUE(e2e::wait_until(
@@ -158,5 +159,36 @@ TEST_P(NativeWaylandOutput, FullscreenSteeredFiredQuitAndLost) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, NativeWaylandOutput, testing::Values(Output{"Scale1", 1, true}, Output{"Scale2", 2, false}),
                          [](const testing::TestParamInfo<Output>& tested) { return std::string(tested.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Under mutter, GNOME's own compositor, which offers no picture of its output here (its screenshots need
+// PipeWire): the game asks for the fullscreen state, mutter gives it the whole output, and a lost game ends with
+// status 0, as the protocol's own log shows.
+TEST(NativeWaylandMutter, FullscreenOverTheOutputAndALostGameEnds) {
+    e2e::TempDir dir;
+    e2e::Compositor mutter(e2e::CompositorKind::mutter_headless, dir.path(), k_output);
+    e2e::Environment environment;
+    mutter.native(environment);
+    environment.set("KORVANE_NO_MESSAGE_BOX", "1").set("WAYLAND_DEBUG", "client");
+    const std::unique_ptr<e2e::Game> game = e2e::start_game(dir.path(), environment);
+    const auto status = game->wait_for_exit(40s);
+    ASSERT_TRUE(status.has_value()) << "the game did not end by itself";
+    EXPECT_TRUE(status->exited && status->code == 0) << status->describe();
+
+    bool asked = false, given = false;
+    const std::string whole_output =
+        ".configure(" + std::to_string(k_output.width) + ", " + std::to_string(k_output.height) + ", ";
+    for (const std::string& line : game->stderr_lines()) {
+        const bool toplevel = line.find("xdg_toplevel@") != std::string::npos;
+        asked = asked || (toplevel && line.find("-> ") != std::string::npos &&
+                          line.find(".set_fullscreen(") != std::string::npos);
+        given = given || (toplevel && line.find(whole_output) != std::string::npos);
+    }
+    EXPECT_TRUE(asked) << "the game never asked for the fullscreen state";
+    EXPECT_TRUE(given) << "mutter never gave the window the whole output";
+}
 
 }  // namespace
