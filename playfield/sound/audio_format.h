@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace sound {
@@ -34,10 +35,10 @@ public:
     virtual std::size_t render(std::span<std::int16_t> out) = 0;
 };
 
-// Samples already made (a wave file's), given a piece at a time.
+// Samples already made (a wave file's), held by the source and given a piece at a time.
 class SamplesSource final : public SampleSource {
 public:
-    SamplesSource(const Samples& samples, AudioFormat format) : samples_(samples), format_(format) {}
+    SamplesSource(Samples samples, AudioFormat format) : samples_(std::move(samples)), format_(format) {}
     std::size_t frames() const override { return frame_count(samples_, format_); }
     std::size_t render(std::span<std::int16_t> out) override {
         const auto channels = static_cast<std::size_t>(std::max(format_.channels, 1));
@@ -48,7 +49,7 @@ public:
     }
 
 private:
-    const Samples& samples_;
+    Samples samples_;
     AudioFormat format_;
     std::size_t next_ = 0;
 };

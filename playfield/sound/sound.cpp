@@ -11,18 +11,6 @@ namespace sound {
 
 namespace {
 
-// A wave file's samples, owned by the source that gives them to the device.
-class OwnedSamples final : public SampleSource {
-public:
-    OwnedSamples(Samples samples, AudioFormat format) : samples_(std::move(samples)), source_(samples_, format) {}
-    std::size_t frames() const override { return source_.frames(); }
-    std::size_t render(std::span<std::int16_t> out) override { return source_.render(out); }
-
-private:
-    Samples samples_;
-    SamplesSource source_;
-};
-
 // One player for the process, as the system has one device. The game plays its one sound from the event loop's
 // thread.
 SoundPlayer& system_player() {
@@ -57,7 +45,7 @@ std::int32_t SoundPlayer::play_file(const char* path, std::uint32_t flags, const
         samples = read_wave_file(*file, device_->format(), {k_max_file_bytes, k_max_seconds});
     }
     std::shared_ptr<SampleSource> sound;
-    if (samples) sound = std::make_shared<OwnedSamples>(std::move(*samples), device_->format());
+    if (samples) sound = std::make_shared<SamplesSource>(std::move(*samples), device_->format());
     else sound = std::make_shared<Chime>(device_->format());
     return device_->play(std::move(sound)) ? 1 : 0;
 }

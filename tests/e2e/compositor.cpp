@@ -27,15 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-[[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what); }
-
-std::string text_of(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 fs::path make_private_folder(const fs::path& path) {
     std::error_code ignored;
     fs::remove_all(path, ignored);
@@ -73,7 +64,7 @@ std::vector<ProcessEntry> process_table() {
     for (const auto& entry : fs::directory_iterator("/proc", ignored)) {
         const std::string name = entry.path().filename().string();
         if (name.empty() || !std::all_of(name.begin(), name.end(), ::isdigit)) continue;
-        const std::string stat = text_of(entry.path() / "stat");
+        const std::string stat = file_text(entry.path() / "stat");
         // The command's name stands in parentheses and may hold spaces: the fields after it are read from its end.
         const auto end_of_name = stat.rfind(')');
         if (end_of_name == std::string::npos) continue;
@@ -243,13 +234,13 @@ void Compositor::wait_until_ready() {
                 case CompositorKind::weston_x11: return true;
                 case CompositorKind::weston_headless: {
                     problem = "its log names no display of its Xwayland";
-                    const auto display = match_in(text_of(log_), weston_display);
+                    const auto display = match_in(file_text(log_), weston_display);
                     if (display) x_display_ = *display;
                     return display.has_value();
                 }
                 case CompositorKind::mutter_headless: {
                     problem = "its log names no display of its Xwayland, or its Xwayland has no authority file";
-                    const auto display = match_in(text_of(log_), mutter_display);
+                    const auto display = match_in(file_text(log_), mutter_display);
                     if (!display) return false;
                     // Its Xwayland takes only clients with the cookie of the file it writes.
                     for (const auto& entry : fs::directory_iterator(runtime_dir_)) {
@@ -302,8 +293,8 @@ void Compositor::kill() {
 }
 
 std::string Compositor::log() const {
-    std::string text = text_of(log_);
-    if (log_ != dir_ / "compositor.err") text += text_of(dir_ / "compositor.err");
+    std::string text = file_text(log_);
+    if (log_ != dir_ / "compositor.err") text += file_text(dir_ / "compositor.err");
     // The tail says why it failed; the start is the same every run.
     constexpr std::size_t k_shown = 4000;
     return text.size() > k_shown ? "..." + text.substr(text.size() - k_shown) : text;

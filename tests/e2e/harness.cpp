@@ -27,16 +27,16 @@ namespace e2e {
 
 namespace fs = std::filesystem;
 
-namespace {
+void fail(const std::string& what) { throw std::runtime_error(what); }
 
-[[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what); }
-
-std::string read_file(const fs::path& path) {
+std::string file_text(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
+
+namespace {
 
 // A window that goes away between two requests is part of the game ending, not a failure of the test: X errors
 // are counted here instead of ending the process, as Xlib's default handler would.
@@ -258,8 +258,8 @@ void Game::pause() {
 
 void Game::resume() { process_.send(SIGCONT); }
 
-std::string Game::stderr_text() const { return read_file(err_); }
-std::string Game::stdout_text() const { return read_file(out_); }
+std::string Game::stderr_text() const { return file_text(err_); }
+std::string Game::stdout_text() const { return file_text(out_); }
 
 std::vector<std::string> Game::stderr_lines() const {
     std::vector<std::string> lines;
@@ -369,7 +369,7 @@ void Session::start_server(const std::vector<std::string>& command) {
     }
     close(read_end);
     if (number.find('\n') == std::string::npos)
-        fail("the X server gave no display number: " + read_file(dir() / "xvfb.err"));
+        fail("the X server gave no display number: " + file_text(dir() / "xvfb.err"));
     display_name_ = ":" + number.substr(0, number.find('\n'));
 }
 
@@ -598,7 +598,7 @@ void Session::xdotool(const std::vector<std::string>& arguments) {
     const auto status = tool.wait_for_exit(10s);
     if (!status || !status->exited || status->code != 0)
         fail("xdotool failed (" + (status ? status->describe() : "still running") +
-             "): " + read_file(dir() / "xdotool.err"));
+             "): " + file_text(dir() / "xdotool.err"));
 }
 
 void Session::move_pointer(int x, int y) { xdotool({"mousemove", std::to_string(x), std::to_string(y)}); }

@@ -59,6 +59,12 @@ namespace e2e {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
+// A helper that cannot do its job fails the test with the reason: it throws.
+[[noreturn]] void fail(const std::string& what);
+
+// A file's whole text; empty where it cannot be read.
+std::string file_text(const std::filesystem::path& path);
+
 // Polls the condition every step until it holds (true) or the timeout has passed (false).
 bool wait_until(const std::function<bool()>& condition, Clock::duration timeout, Clock::duration step = 2ms);
 
