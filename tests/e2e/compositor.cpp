@@ -106,18 +106,6 @@ std::optional<std::string> match_in(const std::string& text, const std::regex& p
     return match[1].str();
 }
 
-int x_errors = 0;
-int count_x_error(Display*, XErrorEvent*) {
-    ++x_errors;
-    return 0;
-}
-
-struct XFreeDeleter {
-    void operator()(void* data) const {
-        if (data) XFree(data);
-    }
-};
-
 std::string window_title(Display* display, Window window) {
     for (const char* property : {"_NET_WM_NAME", "WM_NAME"}) {
         Atom type = None;
@@ -304,7 +292,7 @@ std::string Compositor::log() const {
 
 XwaylandClient::XwaylandClient(const Compositor& compositor) {
     // A window that goes between two requests is counted, not fatal as with Xlib's own handler.
-    XSetErrorHandler(count_x_error);
+    count_x_errors();
     // Xlib reads the authority file's name from the environment as it connects.
     const char* previous = std::getenv("XAUTHORITY");
     const std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
@@ -336,14 +324,14 @@ Window XwaylandClient::wait_for_window(const std::string& title, Game& game, Clo
                 if (!XQueryTree(display_, window, &root, &parent, &children, &count)) continue;
                 std::unique_ptr<Window, XFreeDeleter> owned(children);
                 for (unsigned i = 0; i < count; ++i) {
-                    const int errors = x_errors;
+                    const int errors = x_error_count();
                     XWindowAttributes attributes;
                     if (!XGetWindowAttributes(display_, children[i], &attributes) ||
                         attributes.map_state != IsViewable)
                         continue;
                     const std::string name = window_title(display_, children[i]);
                     XSync(display_, False);
-                    if (errors != x_errors) continue;
+                    if (errors != x_error_count()) continue;
                     if (name == title) {
                         found = children[i];
                         return true;
@@ -365,16 +353,16 @@ Window XwaylandClient::wait_for_window(const std::string& title, Game& game, Clo
 
 bool XwaylandClient::window_exists(Window window) {
     XSync(display_, False);
-    const int errors = x_errors;
+    const int errors = x_error_count();
     XWindowAttributes attributes;
     const Status got = XGetWindowAttributes(display_, window, &attributes);
     XSync(display_, False);
-    return got && errors == x_errors;
+    return got && errors == x_error_count();
 }
 
 Box XwaylandClient::box(Window window) {
     XSync(display_, False);
-    const int errors = x_errors;
+    const int errors = x_error_count();
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display_, window, &attributes)) fail("the window is gone");
     Box box;
@@ -383,7 +371,7 @@ Box XwaylandClient::box(Window window) {
     Window child = 0;
     XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &box.x, &box.y, &child);
     XSync(display_, False);
-    if (errors != x_errors) fail("the window went away while it was read");
+    if (errors != x_error_count()) fail("the window went away while it was read");
     return box;
 }
 
@@ -415,11 +403,11 @@ bool XwaylandClient::has_focus(Window window) {
         if (at == window) return true;
         Window root = 0, parent = 0, *children = nullptr;
         unsigned count = 0;
-        const int errors = x_errors;
+        const int errors = x_error_count();
         if (!XQueryTree(display_, at, &root, &parent, &children, &count)) return false;
         XFree(children);
         XSync(display_, False);
-        if (errors != x_errors || at == root) return false;
+        if (errors != x_error_count() || at == root) return false;
         at = parent;
     }
     return false;
@@ -428,13 +416,13 @@ bool XwaylandClient::has_focus(Window window) {
 Image XwaylandClient::image(Window window) {
     const Box size = box(window);
     const auto destroy = [](XImage* image) { XDestroyImage(image); };
-    const int errors = x_errors;
+    const int errors = x_error_count();
     std::unique_ptr<XImage, decltype(destroy)> picture(
         XGetImage(display_, window, 0, 0, static_cast<unsigned>(size.width), static_cast<unsigned>(size.height),
                   AllPlanes, ZPixmap),
         destroy);
     XSync(display_, False);
-    if (!picture || errors != x_errors) fail("cannot read the window's pixels");
+    if (!picture || errors != x_error_count()) fail("cannot read the window's pixels");
     const unsigned long masks[3] = {picture->red_mask, picture->green_mask, picture->blue_mask};
     for (const unsigned long mask : masks)
         if (mask >> shift_of(mask) != 0xFF) fail("the Xwayland's visual is not one of 8-bit channels");

@@ -29,6 +29,20 @@ namespace fs = std::filesystem;
 
 void fail(const std::string& what) { throw std::runtime_error(what); }
 
+namespace {
+
+int x_errors = 0;
+int count_x_error(Display*, XErrorEvent*) {
+    ++x_errors;
+    return 0;
+}
+
+}  // namespace
+
+void count_x_errors() { XSetErrorHandler(count_x_error); }
+
+int x_error_count() { return x_errors; }
+
 std::string file_text(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -37,20 +51,6 @@ std::string file_text(const fs::path& path) {
 }
 
 namespace {
-
-// A window that goes away between two requests is part of the game ending, not a failure of the test: X errors
-// are counted here instead of ending the process, as Xlib's default handler would.
-int x_errors = 0;
-int count_x_error(Display*, XErrorEvent*) {
-    ++x_errors;
-    return 0;
-}
-
-struct XFreeDeleter {
-    void operator()(void* data) const {
-        if (data) XFree(data);
-    }
-};
 
 struct Property {
     Atom type = None;
@@ -323,7 +323,7 @@ bool any_lit(const Image& image) {
 // --- Session ---
 
 Session::Session(ScreenSize size) : size_(size) {
-    XSetErrorHandler(count_x_error);
+    count_x_errors();
     const std::string screen = std::to_string(size_.width) + "x" + std::to_string(size_.height) + "x" +
                                std::to_string(size_.depth);
     // The project's one way of starting its X server (scripts/xvfb.sh), which becomes the server itself.
@@ -331,7 +331,7 @@ Session::Session(ScreenSize size) : size_(size) {
 }
 
 Session::Session(ScreenSize size, const ServerCommand& server) : size_(size) {
-    XSetErrorHandler(count_x_error);
+    count_x_errors();
     start_server(server(dir()));
 }
 

@@ -62,6 +62,19 @@ using namespace std::chrono_literals;
 // A helper that cannot do its job fails the test with the reason: it throws.
 [[noreturn]] void fail(const std::string& what);
 
+// X errors of the harness's connections, counted instead of ending the process as Xlib's own handler would: a
+// window that goes away between two requests is part of a game ending. Xlib has one handler for the process, so
+// every connection of the tests' counts into the one count; a reader compares it before and after its requests.
+void count_x_errors();
+int x_error_count();
+
+// Frees what Xlib allocated, for std::unique_ptr.
+struct XFreeDeleter {
+    void operator()(void* data) const {
+        if (data) XFree(data);
+    }
+};
+
 // A file's whole text; empty where it cannot be read.
 std::string file_text(const std::filesystem::path& path);
 
