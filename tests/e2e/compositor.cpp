@@ -305,6 +305,34 @@ XwaylandClient::XwaylandClient(const Compositor& compositor) {
                         compositor.x_display() + ": " + compositor.log());
     int event = 0, error = 0, major = 0, minor = 0;
     if (!XTestQueryExtension(display_, &event, &error, &major, &minor)) fail("the Xwayland has no XTest");
+    wait_for_window_manager(compositor);
+}
+
+// An Xwayland is started by its first client, and the compositor's window manager connects to it only after: a
+// game started at once could map its window before any manager is there to make it fullscreen. The harness waits
+// for the manager, which names its own window on the root and on itself.
+void XwaylandClient::wait_for_window_manager(const Compositor& compositor) {
+    const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+    const auto checked_window = [&](Window on) -> Window {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        const int errors = x_error_count();
+        const int got = XGetWindowProperty(display_, on, check, 0, 1, False, XA_WINDOW, &type, &format, &items,
+                                           &after, &data);
+        std::unique_ptr<unsigned char, XFreeDeleter> owned(data);
+        XSync(display_, False);
+        if (got != Success || errors != x_error_count() || format != 32 || items != 1 || !data) return None;
+        return *reinterpret_cast<const Window*>(data);
+    };
+    const bool ready = wait_until(
+        [&] {
+            const Window named = checked_window(DefaultRootWindow(display_));
+            return named != None && checked_window(named) == named;
+        },
+        10s, 5ms);
+    if (!ready) fail("the window manager of " + name_of(compositor.kind()) + " never came: " + compositor.log());
 }
 
 XwaylandClient::~XwaylandClient() {
@@ -398,7 +426,24 @@ bool XwaylandClient::has_focus(Window window) {
     Window focus = 0;
     int revert = 0;
     XGetInputFocus(display_, &focus, &revert);
-    // The focus may stand on a window inside the game's (or be PointerRoot or None, which are no windows).
+    // A compositor with no seat activates no window, and its Xwayland's focus stays PointerRoot: the keys go to
+    // the window under the pointer.
+    if (focus == PointerRoot) {
+        Window root = 0, child = 0;
+        int root_x = 0, root_y = 0, x = 0, y = 0;
+        unsigned mask = 0;
+        if (!XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &root_x, &root_y, &x, &y, &mask))
+            return false;
+        focus = child;
+        for (Window below = child; below != None;) {
+            focus = below;
+            const int errors = x_error_count();
+            if (!XQueryPointer(display_, focus, &root, &below, &root_x, &root_y, &x, &y, &mask)) return false;
+            XSync(display_, False);
+            if (errors != x_error_count()) return false;
+        }
+    }
+    // The focus may stand on a window inside the game's (or be None, which is no window).
     for (Window at = focus; at != None && at != PointerRoot;) {
         if (at == window) return true;
         Window root = 0, parent = 0, *children = nullptr;

@@ -118,6 +118,8 @@ public:
     void key(const std::string& keys);
 
 private:
+    void wait_for_window_manager(const Compositor& compositor);
+
     Display* display_ = nullptr;
 };
 

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iostream>
 
 #include "compositor.h"
 #include "harness.h"
@@ -56,11 +55,6 @@ void expect_ended_with_status_0(e2e::Game& game) {
     EXPECT_EQ(game.stderr_text(), "");
 }
 
-// weston 10's window manager now and then drops an XWayland window's fullscreen request and frames it as an
-// ordinary window, on either backend and at any load: there the state is noted, not required, and the test goes
-// on at once with the window where the manager put it (the game lasts seconds unplayed).
-bool fullscreen_is_kept(e2e::CompositorKind kind) { return kind == e2e::CompositorKind::mutter_headless; }
-
 class ThroughXwayland : public testing::TestWithParam<e2e::CompositorKind> {};
 
 TEST_P(ThroughXwayland, FullscreenSteeredFiredQuitAndLost) {
@@ -77,7 +71,7 @@ TEST_P(ThroughXwayland, FullscreenSteeredFiredQuitAndLost) {
         const Window window = x.wait_for_window("Korvane", *game);
 
         // The window manager grants the fullscreen state on its own time: the window covers the output once it
-        // has.
+        // has. (weston's frames it as a plain window now and then, for a moment or until the game asks again.)
         e2e::Box box;
         std::vector<std::string> states;
         const bool fullscreen = e2e::wait_until(
@@ -85,28 +79,16 @@ TEST_P(ThroughXwayland, FullscreenSteeredFiredQuitAndLost) {
                 if (!game->running()) return true;
                 box = x.box(window);
                 states = x.net_wm_state(window);
-                const bool placed_elsewhere = box.x != 0 || box.y != 0;
-                if (placed_elsewhere && !fullscreen_is_kept(GetParam())) return true;
-                return !placed_elsewhere && box.width == k_output.width && box.height == k_output.height &&
+                return box.x == 0 && box.y == 0 && box.width == k_output.width && box.height == k_output.height &&
                        has(states, "_NET_WM_STATE_FULLSCREEN");
             },
             10s);
         ASSERT_TRUE(game->running()) << "the game ended: " << game->stderr_text();
-        const std::string where = "the window stands at " + std::to_string(box.x) + "," + std::to_string(box.y) +
-                                  " " + std::to_string(box.width) + "x" + std::to_string(box.height) +
-                                  (has(states, "_NET_WM_STATE_FULLSCREEN") ? ", fullscreen" : ", not fullscreen");
-        const bool covers = fullscreen && box.x == 0 && box.y == 0;
-        if (fullscreen_is_kept(GetParam())) EXPECT_TRUE(covers) << where;
-        else if (!covers)
-            std::cerr << e2e::name_of(GetParam()) << " did not keep the fullscreen state: " << where << "\n";
-        // The game's picture is the output's size wherever the window manager puts it.
-        ASSERT_EQ(box.width, k_output.width) << where;
-        ASSERT_EQ(box.height, k_output.height) << where;
+        ASSERT_TRUE(fullscreen) << "the window stands at " << box.x << "," << box.y << " " << box.width << "x"
+                                << box.height
+                                << (has(states, "_NET_WM_STATE_FULLSCREEN") ? ", fullscreen" : ", not fullscreen");
 
-        // The pointer goes where the window shows that place of the game's, inside what the output shows of it.
-        const auto move_to = [&](int window_x) {
-            x.move_pointer(box.x + window_x, std::min(box.y + k_output.height, k_output.height) - 4);
-        };
+        const auto move_to = [&](int window_x) { x.move_pointer(window_x, pointer_y); };
         move_to(start_x);
         // The ship stands under the pointer, and follows it to the other side.
         ASSERT_TRUE(e2e::wait_until([&] { return shows_ship(x.image(window), start_x); }, 10s))
@@ -184,10 +166,8 @@ TEST_P(ThroughXwayland, FullscreenSteeredFiredQuitAndLost) {
     EXPECT_TRUE(compositor.running()) << "the compositor ended: " << compositor.log();
 }
 
-// weston headless is not among them yet: where its window manager frames the game's window (about one run in
-// three), the game has now and then gone on to a lost game's end after F1 (1 of 20 runs under load), and until
-// that is understood the case would fail landings at random. Add it back here once it passes ten runs in a row.
-INSTANTIATE_TEST_SUITE_P(Compositors, ThroughXwayland, testing::Values(e2e::CompositorKind::mutter_headless),
+INSTANTIATE_TEST_SUITE_P(Compositors, ThroughXwayland, testing::Values(e2e::CompositorKind::weston_headless,
+                                                                         e2e::CompositorKind::mutter_headless),
                          [](const testing::TestParamInfo<e2e::CompositorKind>& tested) {
                              return e2e::name_of(tested.param);
                          });

@@ -10,6 +10,7 @@ namespace screen::x11 {
 
 void prepare_window(SDL_Window* window);
 void end_when_display_is_lost();
+void window_moved(SDL_Window* window, int x, int y, const SDL_Rect& monitor);
 
 }  // namespace screen::x11
 

@@ -8,6 +8,8 @@ void prepare_window(SDL_Window*) {}
 
 void end_when_display_is_lost() {}
 
+void window_moved(SDL_Window*, int, int, const SDL_Rect&) {}
+
 Uint32 covering_flags() { return SDL_WINDOW_FULLSCREEN_DESKTOP; }
 
 void after_present() {}

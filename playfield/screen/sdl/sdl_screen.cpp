@@ -291,6 +291,8 @@ private:
                     return InputEvent{InputKind::Exposed};
                 }
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED) return InputEvent{InputKind::Exposed};
+                if (event.window.event == SDL_WINDOWEVENT_MOVED)
+                    window_moved(window_, event.window.data1, event.window.data2, {left_, top_, width_, height_});
                 return std::nullopt;
             case SDL_QUIT:
                 // A display that went away is no close of the window's: the game cannot go on, and says so.

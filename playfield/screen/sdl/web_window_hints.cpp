@@ -11,6 +11,8 @@ void prepare_window(SDL_Window*) {}
 
 void end_when_display_is_lost() {}
 
+void window_moved(SDL_Window*, int, int, const SDL_Rect&) {}
+
 // The canvas is made at the viewport's size, which is all the screen there is.
 Uint32 covering_flags() { return 0; }
 

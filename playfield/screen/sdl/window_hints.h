@@ -24,6 +24,12 @@ void end_when_display_is_lost();
 // panels; none on Windows, where the window's place and size already cover the monitor, taskbar included.
 Uint32 covering_flags();
 
+// Called when the window manager has moved the window to (x, y) on the display, `monitor` being where it was made
+// to cover: on X11, a window manager that framed it as a plain window rather than grant the fullscreen state it
+// was mapped with (weston's now and then does, when the request and the window's surface reach it in the wrong
+// order) is asked once more, once a game.
+void window_moved(SDL_Window* window, int x, int y, const SDL_Rect& monitor);
+
 // Called after each present: on Windows, reads the window's messages into SDL's queue, without handling any, so
 // that what was presented reaches the screen even when no event is read for a while (the end's pause); in the
 // browser, gives the page back to the browser for a moment, so that it paints.

@@ -30,6 +30,13 @@ void end_when_display_is_lost() {
 #endif
 }
 
+void window_moved([[maybe_unused]] SDL_Window* window, [[maybe_unused]] int x, [[maybe_unused]] int y,
+                  [[maybe_unused]] const SDL_Rect& monitor) {
+#if KORVANE_X11
+    if (opened("x11")) x11::window_moved(window, x, y, monitor);
+#endif
+}
+
 // On Wayland the window is as large as the output in logical pixels, and its renderer draws at the output's own
 // density.
 Uint32 covering_flags() {

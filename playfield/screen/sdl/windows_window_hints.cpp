@@ -10,6 +10,8 @@ void prepare_window(SDL_Window*) {}
 
 void end_when_display_is_lost() {}
 
+void window_moved(SDL_Window*, int, int, const SDL_Rect&) {}
+
 // Not maximized: a maximized window keeps clear of the taskbar, and the game covers the whole primary monitor,
 // which the window's place and size already are.
 Uint32 covering_flags() { return 0; }

@@ -3,10 +3,12 @@
 #include "linux_window_hints.h"
 
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <vector>
 
 namespace screen::x11 {
 
@@ -25,6 +27,39 @@ int report_lost_display(Display*) {
     _exit(1);
 }
 
+constexpr long k_net_wm_state_remove = 0;
+constexpr long k_net_wm_state_add = 1;
+constexpr long k_source_application = 1;
+
+// The window's property as a list of 32-bit items, empty where it has none of that type.
+std::vector<unsigned long> property_items(Display* display, Window window, Atom property, Atom type) {
+    Atom got_type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> values;
+    if (XGetWindowProperty(display, window, property, 0, 1024, False, type, &got_type, &format, &items, &after,
+                           &data) == Success &&
+        data && format == 32 && got_type == type) {
+        const auto* longs = reinterpret_cast<const unsigned long*>(data);
+        values.assign(longs, longs + items);
+    }
+    if (data) XFree(data);
+    return values;
+}
+
+bool net_wm_state_holds(Display* display, Window window, Atom state, Atom wanted) {
+    for (const unsigned long held : property_items(display, window, state, XA_ATOM))
+        if (held == wanted) return true;
+    return false;
+}
+
+// An EWMH window manager names a window of its own on the root.
+bool has_window_manager(Display* display) {
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    return !property_items(display, DefaultRootWindow(display), check, XA_WINDOW).empty();
+}
+
 }  // namespace
 
 void prepare_window(SDL_Window* window) {
@@ -40,6 +75,36 @@ void prepare_window(SDL_Window* window) {
     const Atom motif_hints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
     XChangeProperty(display, x_window, motif_hints, motif_hints, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(hints), 5);
+    XFlush(display);
+}
+
+void window_moved(SDL_Window* window, int x, int y, const SDL_Rect& monitor) {
+    static bool asked_again = false;
+    if (asked_again || (x == monitor.x && y == monitor.y)) return;
+    SDL_SysWMinfo info;
+    if (!on_x11(window, info)) return;
+    Display* display = info.info.x11.display;
+    const Window x_window = info.info.x11.window;
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    const Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    // A window manager that has granted the state names it on the window; one that has not, or none at all
+    // (where nothing moves the window), is left alone.
+    if (net_wm_state_holds(display, x_window, state, fullscreen) || !has_window_manager(display)) return;
+    asked_again = true;
+    // The state is taken away and asked for again: a manager that holds it already answers a plain "add" with
+    // nothing.
+    for (const long action : {k_net_wm_state_remove, k_net_wm_state_add}) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = x_window;
+        event.xclient.message_type = state;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = action;
+        event.xclient.data.l[1] = static_cast<long>(fullscreen);
+        event.xclient.data.l[3] = k_source_application;
+        XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &event);
+    }
     XFlush(display);
 }
 
