@@ -33,10 +33,10 @@ namespace {
 
 using bench::Clock;
 
+using bench::k_lit_for_ship;
+using bench::k_ship_height;
+using bench::k_ship_rise;
 constexpr int k_ship_width = 70;
-constexpr int k_ship_height = 55;
-constexpr int k_ship_rise = 167;          // the ship's top, above the screen's bottom
-constexpr int k_lit_for_ship = 1000;      // of the ship's 1752 lit pixels, well beyond a few stars
 constexpr unsigned long k_shot_green = 0x00ff00;
 constexpr int k_shot_watch = 400;         // rows above the ship: a shot rises 150 in a tick
 constexpr auto k_sample_deadline = std::chrono::milliseconds(500);
@@ -107,9 +107,10 @@ public:
     bool ensure_running() {
         if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0) return true;
         bench::drain(display_);
+        if (!bench::wait_for_clear(display_, Clock::now() + std::chrono::seconds(10))) return false;
         pid_ = bench::start(argv_);
         ++runs_;
-        if (!bench::wait_for_map(display_, Clock::now() + std::chrono::seconds(10))) return false;
+        if (!bench::wait_for_shown(display_, Clock::now() + std::chrono::seconds(10))) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(300));  // its first frame
         return true;
     }

@@ -3,7 +3,7 @@
 //   korvane_bench_launch SECONDS PROGRAM [ARGS...]
 //     Runs the program for SECONDS of wall time. A program that ends before the time is up (a game that was won
 //     or lost) is started again, and all runs are counted together. Prints one line of key=value pairs:
-//     mapped_ms (exec to the first run's window being mapped), cpu_s, wall_s, cpu_per_s, peak_rss_kib (the
+//     mapped_ms (exec to the first run's window being mapped, or its ship shown: see child_window.h), cpu_s, wall_s, cpu_per_s, peak_rss_kib (the
 //     largest of any run), median_rss_kib (the median of the resident size sampled every 5 ms while a run is
 //     alive), runs.
 //
@@ -35,7 +35,8 @@ using bench::drain;
 using bench::median;
 using bench::ms_since;
 using bench::start;
-using bench::wait_for_map;
+using bench::wait_for_clear;
+using bench::wait_for_shown;
 
 double seconds_of(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
 
@@ -54,9 +55,13 @@ int measure_launches(Display* display, int launches, char** argv) {
     std::vector<double> mapped;
     for (int i = 0; i < launches; ++i) {
         drain(display);
+        if (!wait_for_clear(display, Clock::now() + std::chrono::seconds(10))) {
+            std::fprintf(stderr, "korvane_bench_launch: the last run's picture never went\n");
+            return 1;
+        }
         const auto began = Clock::now();
         const pid_t child = start(argv);
-        const bool shown = wait_for_map(display, began + std::chrono::seconds(10));
+        const bool shown = wait_for_shown(display, began + std::chrono::seconds(10));
         const double ms = ms_since(began);
         kill(child, SIGTERM);
         waitpid(child, nullptr, 0);
@@ -75,7 +80,7 @@ int measure_launches(Display* display, int launches, char** argv) {
 int measure_run(Display* display, double seconds, char** argv) {
     const auto began = Clock::now();
     pid_t child = start(argv);
-    if (!wait_for_map(display, began + std::chrono::seconds(10))) {
+    if (!wait_for_shown(display, began + std::chrono::seconds(10))) {
         std::fprintf(stderr, "korvane_bench_launch: no window was mapped\n");
         kill(child, SIGKILL);
         return 1;
