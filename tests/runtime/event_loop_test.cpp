@@ -274,4 +274,41 @@ TEST(EventLoop, TheRunEndsWhenTheScriptRunsOutOrTheWindowCloses) {
     }
 }
 
+// A screen that cannot be drawn into (a window without a surface) fails as its first frame is asked for: the run
+// ends there with one line and status 1, never a whole game that nobody sees.
+class UndrawableScreen final : public screen::Screen {
+public:
+    int left() const override { return inner.left(); }
+    int top() const override { return inner.top(); }
+    int width() const override { return inner.width(); }
+    int height() const override { return inner.height(); }
+    screen::Frame frame() override { throw std::runtime_error("cannot draw into the window: no surface"); }
+    void present(std::span<const screen::Rect> rects) override { inner.present(rects); }
+    void show() override { inner.show(); }
+    std::optional<screen::InputEvent> wait_event(std::optional<screen::Clock::time_point> deadline) override {
+        ++waits;
+        return inner.wait_event(deadline);
+    }
+    std::optional<screen::InputEvent> poll_event() override { return inner.poll_event(); }
+    screen::Clock::time_point now() const override { return inner.now(); }
+    void show_error(const std::string& message) override { inner.show_error(message); }
+
+    screen::HeadlessScreen inner{64, 8};
+    int waits = 0;
+};
+
+TEST(EventLoop, AScreenThatCannotBeDrawnIntoEndsTheRunBeforeAnyInput) {
+    UndrawableScreen screen;
+    screen.inner.use_manual_clock(k_start);
+    screen.inner.queue(move(15));
+    runtime::NoTypeface typeface;
+    Recorder form{screen.inner};
+    std::ostringstream errors;
+
+    EXPECT_EQ(runtime::run(form, screen, typeface, errors), 1);
+    EXPECT_EQ(errors.str(), "korvane: cannot draw into the window: no surface\n");
+    EXPECT_EQ(screen.waits, 0) << "input was waited for on a screen that shows nothing";
+    EXPECT_EQ(form.log.size(), 1u) << "only Load ran";
+}
+
 }  // namespace
