@@ -34,7 +34,10 @@ namespace {
 
 int play(const SkyMaker& make_sky) {
     std::string error;
-    auto screen = screen::open_sdl_screen({playfield::SkyForm::k_caption, &playfield::pointer_image_32()}, error);
+    using playfield::SkyForm;
+    auto screen = screen::open_sdl_screen(
+        {SkyForm::k_caption, &playfield::pointer_image_32(), nullptr, {SkyForm::k_smallest_width, SkyForm::k_smallest_height}},
+        error);
     if (!screen) {
         std::fprintf(stderr, "korvane: %s\n", error.c_str());
         screen::report_unopened_screen(playfield::SkyForm::k_caption, "Korvane: " + error);

@@ -15,6 +15,16 @@ public:
     static constexpr runtime::Single k_design_height = 12660;
     static constexpr const char* k_caption = "Korvane";
 
+    // The smallest screen, in pixels, on which the game can be played and its end read. Across: in each alien's
+    // pitch (the gap, a ninth of the width, and an alien, 61 pixels) the three rows cover 2.5 aliens, so a
+    // column clear of all of them needs a gap wider than 1.5 aliens, a width above 9 x 91.5 = 823.5 pixels;
+    // the end's message, 200 pixels in, fits there too. Down: the three rows stand four alien heights (59
+    // pixels) apart and wrap at the bottom, so the formation spans 12 alien heights, 708 pixels: on a lower
+    // screen a wrapped row comes back closer to the last row than the rows are apart (from 649 pixels down) and
+    // the rows crowd the ship.
+    static constexpr int k_smallest_width = 824;
+    static constexpr int k_smallest_height = 708;
+
     runtime::ControlArray<runtime::PictureBox> ufo1;  // element 0 is the alien template
     runtime::PictureBox player;
     runtime::PictureBox ufo5;

@@ -21,11 +21,31 @@ void start(Form& form, screen::Screen& screen, Typeface& typeface) {
 
 namespace {
 
+// While the program is unseen its clock stands still: it waits for nothing but being seen again (or closed), and
+// its timers go on from where they were, none made up for the time away. Returns false when the window has been
+// closed.
+bool wait_until_shown(screen::Screen& screen, TimerSchedule& schedule) {
+    const auto hidden_at = screen.now();
+    for (;;) {
+        const auto event = screen.wait_event(std::nullopt);
+        if (!event || event->kind == screen::InputKind::Closed) return false;
+        if (event->kind == screen::InputKind::Shown) break;
+    }
+    schedule.postpone(screen.now() - hidden_at);
+    return true;
+}
+
 // Returns false when the window has been closed.
-bool handle_pending_input(Form& form, screen::Screen& screen, std::optional<screen::InputEvent> event) {
+bool handle_pending_input(Form& form, screen::Screen& screen, TimerSchedule& schedule,
+                          std::optional<screen::InputEvent> event) {
     while (event) {
         if (event->kind == screen::InputKind::Closed) return false;
-        form.dispatch(*event);
+        if (event->kind == screen::InputKind::Hidden) {
+            form.paint();
+            if (!wait_until_shown(screen, schedule)) return false;
+        } else {
+            form.dispatch(*event);
+        }
         event = screen.poll_event();
     }
     form.paint();
@@ -37,7 +57,7 @@ void loop(Form& form, screen::Screen& screen) {
     for (;;) {
         const auto deadline = schedule.next_deadline(screen.now());
         if (auto event = screen.wait_event(deadline)) {
-            if (!handle_pending_input(form, screen, event)) return;
+            if (!handle_pending_input(form, screen, schedule, event)) return;
         }
         // Each timer fires at most once a round, so a handler slower than its period cannot shut out input.
         for (std::size_t round = 0; round < form.timers().size(); ++round) {

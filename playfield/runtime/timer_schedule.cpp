@@ -47,6 +47,11 @@ std::optional<Clock::time_point> TimerSchedule::next_deadline(Clock::time_point 
     return earliest;
 }
 
+void TimerSchedule::postpone(Clock::duration away) {
+    start_ += away;
+    for (auto& slot : slots_) slot.deadline += away;
+}
+
 Timer* TimerSchedule::take_due(Clock::time_point now) {
     arm(now);
     Slot* due = nullptr;

@@ -29,6 +29,9 @@ public:
     // now; nullptr when none is due.
     Timer* take_due(Clock::time_point now);
 
+    // Moves the start and every deadline on by `away`: the time the program was paused counts for no timer.
+    void postpone(Clock::duration away);
+
     static Clock::duration period_of(const Timer& timer);
 
 private:

@@ -58,6 +58,8 @@ enum class InputKind {
     KeyDown,
     Exposed,  // the screen lost what it showed: the whole frame must be presented again
     Closed,   // the window was closed from outside, or a headless script has run out
+    Hidden,   // where the program pauses while unseen (a page behind another tab): it is no longer seen
+    Shown,    // and is seen again
 };
 
 // Input as plain data: positions in pixels from the screen's top-left, buttons and shift state as the form's

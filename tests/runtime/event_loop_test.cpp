@@ -274,6 +274,38 @@ TEST(EventLoop, TheRunEndsWhenTheScriptRunsOutOrTheWindowCloses) {
     }
 }
 
+// While the window is unseen (a page behind another tab) the game's clock stands still: no timer fires, none is
+// made up for the time away, and the next comes as long after being seen again as it was due after the hiding.
+TEST(EventLoop, AHiddenWindowStopsTheTimersUntilItIsShownAgain) {
+    LoopOnScreen l;
+    constexpr auto away = 10s;
+    int idles = 0;
+    screen::Clock::duration hidden_at{}, shown_at{};
+    l.form.on_timer = [&] {
+        if (l.form.log.size() == 3) l.screen.queue({InputKind::Hidden});
+        if (l.form.log.size() == 6) throw runtime::QuitRequest();
+    };
+    l.screen.on_idle = [&](screen::HeadlessScreen& screen) {
+        // Waiting while hidden: the time away passes, and the window is seen again.
+        if (l.form.log.size() != 3 || idles++ > 0) return;
+        hidden_at = screen.now() - k_start;
+        screen.use_manual_clock(screen.now() + away);
+        shown_at = screen.now() - k_start;
+        screen.queue({InputKind::Shown});
+    };
+
+    EXPECT_EQ(l.run(), 0);
+    ASSERT_EQ(l.form.log.size(), 6u);
+    EXPECT_EQ(shown_at - hidden_at, away) << "the loop did not wait while the window was hidden";
+    std::vector<screen::Clock::duration> gaps;
+    for (std::size_t i = 2; i < 6; ++i) gaps.push_back(l.form.log[i].at - l.form.log[i - 1].at);
+    // load, timer, timer (hidden after it), then the time away, then a tick apart again.
+    EXPECT_EQ(gaps[0], k_tick);
+    EXPECT_EQ(gaps[1], k_tick + away);
+    EXPECT_EQ(gaps[2], k_tick);
+    EXPECT_EQ(gaps[3], k_tick);
+}
+
 // A screen that cannot be drawn into (a window without a surface) fails as its first frame is asked for: the run
 // ends there with one line and status 1, never a whole game that nobody sees.
 class UndrawableScreen final : public screen::Screen {

@@ -14,6 +14,8 @@ Uint32 covering_flags() { return SDL_WINDOW_FULLSCREEN_DESKTOP; }
 
 void after_present() {}
 
+bool pauses_while_hidden() { return false; }
+
 bool reports_need_a_message_box() { return false; }
 
 bool display_can_run_game(const char*, std::string&) { return true; }

@@ -7,10 +7,13 @@
 
 #include <SDL_video.h>
 
+#include "sdl_screen.h"
+
 namespace screen {
 
-// The screen's place and size on the display; false with the reason when there is none.
-bool read_screen_area(SDL_Rect& area, std::string& reason);
+// The screen's place and size on the display, at least `smallest` where the platform's screen can be drawn
+// scaled (a page's); false with the reason when there is none.
+bool read_screen_area(SDL_Rect& area, Size smallest, std::string& reason);
 
 // Whether the window is left as it stands when the game ends, its last frame on show, rather than closed.
 bool window_outlives_game();

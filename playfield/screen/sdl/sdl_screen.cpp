@@ -291,6 +291,10 @@ private:
                     return InputEvent{InputKind::Exposed};
                 }
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED) return InputEvent{InputKind::Exposed};
+                if (pauses_while_hidden() && event.window.event == SDL_WINDOWEVENT_HIDDEN)
+                    return InputEvent{InputKind::Hidden};
+                if (pauses_while_hidden() && event.window.event == SDL_WINDOWEVENT_SHOWN)
+                    return InputEvent{InputKind::Shown};
                 if (event.window.event == SDL_WINDOWEVENT_MOVED)
                     window_moved(window_, event.window.data1, event.window.data2, {left_, top_, width_, height_});
                 return std::nullopt;
@@ -339,7 +343,7 @@ std::unique_ptr<Screen> open_sdl_screen(const SdlScreenOptions& options, std::st
     SDL_StopTextInput();
 
     SDL_Rect monitor{};
-    if (std::string reason; !read_screen_area(monitor, reason)) {
+    if (std::string reason; !read_screen_area(monitor, options.smallest, reason)) {
         error = "cannot read the display's size: " + one_line(reason);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
@@ -356,6 +360,16 @@ std::unique_ptr<Screen> open_sdl_screen(const SdlScreenOptions& options, std::st
         return nullptr;
     }
     return std::make_unique<SdlScreen>(window, monitor, options);
+}
+
+Size scaled_to_fit(Size size, Size smallest) {
+    if (size.width <= 0 || size.height <= 0) return size;
+    // The side that needs the larger factor gets exactly its smallest; the other its own side times that factor,
+    // rounded up.
+    const long long w = size.width, h = size.height, sw = smallest.width, sh = smallest.height;
+    if (sw <= w && sh <= h) return size;
+    if (sw * h >= sh * w) return {static_cast<int>(sw), static_cast<int>((h * sw + w - 1) / w)};
+    return {static_cast<int>((w * sh + h - 1) / h), static_cast<int>(sh)};
 }
 
 void report_unopened_screen(const std::string& title, const std::string& report) {

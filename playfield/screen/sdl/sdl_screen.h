@@ -12,6 +12,15 @@ struct SDL_Window;
 
 namespace screen {
 
+struct Size {
+    int width = 0, height = 0;
+    friend bool operator==(const Size&, const Size&) = default;
+};
+
+// The size of that shape scaled up by one factor, the least that makes both sides at least the smallest's (at
+// least the size itself).
+Size scaled_to_fit(Size size, Size smallest);
+
 // How the window's own surface is had: SDL_GetWindowSurface, unless a test stands in for it.
 using WindowSurfaceGetter = SDL_Surface* (*)(SDL_Window* window);
 
@@ -19,6 +28,10 @@ struct SdlScreenOptions {
     std::string title;
     const PointerImage* pointer = nullptr;  // black where opaque; the system pointer when null
     WindowSurfaceGetter window_surface = nullptr;
+    // The smallest screen the program can be used on. Where the screen is a page's viewport smaller than this,
+    // the program is given a larger screen of the viewport's shape, drawn scaled down to the viewport; a desktop's
+    // monitor is taken as it is.
+    Size smallest = {0, 0};
 };
 
 // A window that cannot be drawn into: no game is played that nobody could see. Thrown when a frame is asked of

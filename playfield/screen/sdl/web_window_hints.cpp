@@ -20,6 +20,8 @@ Uint32 covering_flags() { return 0; }
 // painted late, or never: the yield lets the browser paint; events that come meanwhile wait in SDL's queue.
 void after_present() { emscripten_sleep(0); }
 
+bool pauses_while_hidden() { return true; }
+
 bool reports_need_a_message_box() { return false; }
 
 bool display_can_run_game(const char*, std::string&) { return true; }

@@ -30,6 +30,10 @@ Uint32 covering_flags();
 // order) is asked once more, once a game.
 void window_moved(SDL_Window* window, int x, int y, const SDL_Rect& monitor);
 
+// Whether the program's clock stops while its window is unseen: in the browser, where a page behind another tab
+// would otherwise go on playing a game that nobody sees.
+bool pauses_while_hidden();
+
 // Called after each present: on Windows, reads the window's messages into SDL's queue, without handling any, so
 // that what was presented reaches the screen even when no event is read for a while (the end's pause); in the
 // browser, gives the page back to the browser for a moment, so that it paints.

@@ -69,6 +69,8 @@ bool display_was_lost([[maybe_unused]] SDL_Window* window) {
     return false;
 }
 
+bool pauses_while_hidden() { return false; }
+
 bool reports_need_a_message_box() { return false; }
 
 }  // namespace screen

@@ -22,6 +22,8 @@ Uint32 covering_flags() { return 0; }
 void after_present() { SDL_PumpEvents(); }
 
 // A GUI program has no console to write its reports to.
+bool pauses_while_hidden() { return false; }
+
 bool reports_need_a_message_box() { return true; }
 
 bool display_can_run_game(const char*, std::string&) { return true; }
