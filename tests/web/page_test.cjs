@@ -34,13 +34,20 @@ function alienSpans(width) {
   return spans;
 }
 
-// The pointer x furthest left at which neither the ship's corner nor the shot's column meets an alien's span, a
-// few twips to spare: a ship there is lost only to a mothership's bomb, seconds into the game.
-function pointerClearOfAliens() {
-  const spans = alienSpans(viewport.width);
+// The pointer xs at which neither the ship's corner nor the shot's column meets an alien's span, a few twips to
+// spare, on a screen that wide: a ship there is lost only to a mothership's bomb, seconds into the game.
+function pointersClearOfAliens(width) {
+  const spans = alienSpans(width);
   const clear = (at) => spans.every(([left, right]) => at < left - 60 || at > right + 60);
-  for (let x = 36; x < viewport.width - 36; ++x) if (clear((x - 35) * twips) && clear(x * twips)) return x;
-  throw new Error('no pointer x clear of the aliens');
+  const found = [];
+  for (let x = 36; x < width - 36; ++x) if (clear((x - 35) * twips) && clear(x * twips)) found.push(x);
+  if (!found.length) throw new Error(`no pointer x clear of the aliens on a screen ${width} wide`);
+  return found;
+}
+
+// The one furthest left.
+function pointerClearOfAliens() {
+  return pointersClearOfAliens(viewport.width)[0];
 }
 
 async function pollFor(what, seconds, probe) {
@@ -224,7 +231,272 @@ const checks = {
   // without a click the end's sound stays locked and the end comes all the same; after one it plays.
   lostGameKeepsItsLabel: (page, url) => lostGame(page, url, { click: false }),
   lostGameAfterAClickPlaysItsSound: (page, url) => lostGame(page, url, { click: true }),
+
+  // The screens people hold, each page in a window of its own, all at once: the game on the screen it needs, the
+  // ship on the screen from the start, steered and fired by touch where the device has it, its end's message
+  // whole, and a play-again line whose click or tap starts a second game.
+  async everyScreen(page, url, browser) {
+    await page.close();
+    const failures = [];
+    await Promise.all(devices.map(async (device) => {
+      const context = await browser.createBrowserContext();
+      const devicePage = await context.newPage();
+      const errors = watchConsole(devicePage);
+      try {
+        await playOn(devicePage, url, device);
+        assert.deepStrictEqual(errors, [], 'errors on the console');
+      } catch (error) {
+        failures.push(`${device.name}: ${error.message}`);
+        try { fs.writeFileSync(path.resolve(`everyScreen-${device.name.replace(/ /g, '-')}.png`), await devicePage.screenshot()); } catch {}
+      } finally {
+        await context.close();
+      }
+    }));
+    assert.deepStrictEqual(failures, []);
+  },
+
+  // At a device pixel ratio of 2 every pixel of the game is a whole 2 x 2 block of the device's.
+  async crispAtRatioTwo(page, url) {
+    await page.setViewport({ ...viewport, deviceScaleFactor: 2 });
+    await page.goto(url, { waitUntil: 'domcontentloaded' });
+    await waitForPage(page, () => document.body.dataset.state === 'running', 20);
+    const picture = await pollFor('aliens on the screen', 10, async () => {
+      const shot = readPng(Buffer.from(await page.screenshot({ type: 'png' })));
+      const aliens = find(shot, red);
+      return { ok: aliens.count > 400, seen: `${aliens.count} red pixels`, shot };
+    });
+    const { shot } = picture;
+    assert.strictEqual(shot.width, viewport.width * 2);
+    let split = 0;
+    for (let y = 0; y < shot.height; y += 2)
+      for (let x = 0; x < shot.width; x += 2) {
+        const pixel = shot.at(x, y);
+        if (shot.at(x + 1, y) !== pixel || shot.at(x, y + 1) !== pixel || shot.at(x + 1, y + 1) !== pixel) ++split;
+      }
+    assert.strictEqual(split, 0, `${split} of the game's pixels are not whole 2 x 2 blocks`);
+    assert.ok(colours(shot).size <= 12, `${colours(shot).size} colours: the frame was smoothed`);
+  },
+
+  // A window made narrower during a game: the game keeps its screen, shown smaller and centred, and the ship
+  // still reaches both of its edges.
+  async resizedDuringAGame(page, url) {
+    await page.setViewport({ ...viewport, deviceScaleFactor: 2 });
+    await page.goto(url, { waitUntil: 'domcontentloaded' });
+    await waitForPage(page, () => document.body.dataset.state === 'running', 20);
+    await page.setViewport({ width: 1000, height: viewport.height, deviceScaleFactor: 2 });
+    const shown = await pollFor('the game fitted to the new viewport', 5, async () => {
+      const geometry = await readGeometry(page);
+      const ok = geometry.rect.width <= 1000 && Math.abs(geometry.rect.width - 1000) <= 1;
+      return { ok, seen: JSON.stringify(geometry), geometry };
+    });
+    const { screen, rect } = shown.geometry;
+    assert.deepStrictEqual(screen, [viewport.width, viewport.height], 'the game\'s screen changed with the window');
+    assert.ok(Math.abs(rect.top - (viewport.height - rect.height) / 2) <= 1, `not centred: ${JSON.stringify(rect)}`);
+    const scale = rect.width / screen[0];
+    const shipBottom = rect.top + (shipTop + 55) * scale;
+    const strokes = async (cssX) => {
+      await page.mouse.move(cssX, shipBottom - 2);
+      const ship = find(readPng(Buffer.from(await page.screenshot({ type: 'png' }))), springGreen);
+      return { ...ship, left: ship.left / 2 - cssX, right: (ship.right + 1) / 2 - cssX };
+    };
+    // Where the ship's strokes stand beside the pointer, seen whole in the middle; at each edge the pointer
+    // takes the ship as far, half of it beyond the edge.
+    const whole = await pollFor('the ship in the middle', 10, async () => {
+      const ship = await strokes(rect.left + rect.width / 2);
+      return { ok: ship.count > 0 && ship.right - ship.left > 20 * scale, seen: `${ship.count} pixels`, ship };
+    });
+    for (const [edge, cssX] of [['left', rect.left + 0.5], ['right', rect.left + rect.width - 0.5]]) {
+      await pollFor(`the ship at the ${edge} edge`, 10, async () => {
+        const ship = await strokes(cssX);
+        const ok = ship.count > 0 && (edge === 'left' ? Math.abs(ship.right - whole.ship.right) <= 2
+          : Math.abs(ship.left - whole.ship.left) <= 2);
+        return { ok, seen: ship.count ? `strokes from ${ship.left} to ${ship.right} beside the pointer` : 'no ship' };
+      });
+    }
+  },
+
+  // A page behind another tab stops its game: shown again, the aliens stand where they stood.
+  async hiddenPagePauses(page, url, browser) {
+    await page.goto(url, { waitUntil: 'domcontentloaded' });
+    await waitForPage(page, () => document.body.dataset.state === 'running', 20);
+    const aliensTop = async () => {
+      const aliens = find(await screenshot(page), red);
+      return aliens.count ? aliens.top : null;
+    };
+    await pollFor('aliens on the screen', 10, async () => ({ ok: (await aliensTop()) !== null, seen: 'no aliens' }));
+    const other = await page.browserContext().newPage();
+    await other.bringToFront();
+    await waitForPage(page, () => document.visibilityState === 'hidden', 5);
+    const before = await aliensTop();
+    await new Promise((resolve) => setTimeout(resolve, 2000));
+    await page.bringToFront();
+    await waitForPage(page, () => document.visibilityState === 'visible', 5);
+    const after = await aliensTop();
+    await other.close();
+    // Two seconds of play would bring the rows down by some 36 ticks; a tick or two may pass around the switch.
+    assert.ok(after !== null && Math.abs(after - before) <= 30, `the aliens moved from ${before} to ${after} while hidden`);
+    assert.strictEqual(await readPage(page, () => document.body.dataset.state), 'running');
+  },
+
+  // The browser keeps its keys: reload is not cancelled by the game (CDP's keys run no shortcut, so the flag is
+  // read); F1 is the game's.
+  async browserKeysAreTheBrowsers(page, url) {
+    await page.evaluateOnNewDocument(() => {
+      window.keysCancelled = {};
+      window.addEventListener('keydown', (event) => {
+        const name = (event.ctrlKey ? 'Ctrl+' : '') + event.key;
+        setTimeout(() => { window.keysCancelled[name] = event.defaultPrevented; });
+      }, true);
+    });
+    await page.goto(url, { waitUntil: 'domcontentloaded' });
+    await waitForPage(page, () => document.body.dataset.state === 'running', 20);
+    await page.keyboard.press('F5');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('r');
+    await page.keyboard.up('Control');
+    await page.keyboard.press('F1');
+    await waitForPage(page, () => 'F1' in window.keysCancelled, 5);
+    assert.deepStrictEqual(await readPage(page, () => window.keysCancelled),
+      { F5: false, 'Ctrl+Control': false, 'Ctrl+r': false, F1: true });
+  },
 };
+
+// The screens of the check everyScreen.
+// KORVANE_PAGE_TEST_DEVICE names one of them to run alone.
+const devices = [
+  { name: 'desktop', width: 1280, height: 720, deviceScaleFactor: 1 },
+  { name: 'desktop at ratio 2', width: 1280, height: 720, deviceScaleFactor: 2 },
+  { name: 'phone upright', width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  { name: 'phone sideways', width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  { name: 'tablet', width: 820, height: 1180, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+].filter((device) => !process.env.KORVANE_PAGE_TEST_DEVICE || device.name === process.env.KORVANE_PAGE_TEST_DEVICE);
+
+// The smallest screen the game is played on; a smaller viewport's shape is scaled up by one factor to reach it.
+const smallest = { width: 824, height: 708 };
+function screenFor(width, height) {
+  if (width >= smallest.width && height >= smallest.height) return [width, height];
+  if (smallest.width * height >= smallest.height * width)
+    return [smallest.width, Math.ceil((height * smallest.width) / width)];
+  return [Math.ceil((width * smallest.height) / height), smallest.height];
+}
+
+// The game's screen in its pixels, and where the page shows it, in CSS pixels.
+async function readGeometry(page) {
+  return readPage(page, () => {
+    const canvas = document.getElementById('canvas');
+    const { left, top, width, height } = canvas.getBoundingClientRect();
+    const root = document.documentElement;
+    return { screen: [canvas.width, canvas.height], rect: { left, top, width, height },
+      viewport: [root.clientWidth, root.clientHeight] };
+  });
+}
+
+function watchConsole(page) {
+  const errors = [];
+  page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
+  page.on('pageerror', (error) => errors.push(String(error)));
+  page.on('requestfailed', (request) => errors.push(`${request.url()}: ${request.failure().errorText}`));
+  page.on('response', (response) => { if (!response.ok()) errors.push(`${response.url()}: ${response.status()}`); });
+  return errors;
+}
+
+async function playOn(page, url, device) {
+  await page.setViewport(device);
+  await page.goto(url, { waitUntil: 'domcontentloaded' });
+  await waitForPage(page, () => document.body.dataset.state === 'running', 30);
+  const { screen, rect, viewport: shownIn } = await readGeometry(page);
+  assert.deepStrictEqual(shownIn, [device.width, device.height]);
+  assert.deepStrictEqual(screen, screenFor(device.width, device.height), 'the game\'s screen');
+  // As large as the viewport allows, its proportions kept, centred.
+  const scale = Math.min(device.width / screen[0], device.height / screen[1]);
+  assert.ok(Math.abs(rect.width - screen[0] * scale) <= 1 && Math.abs(rect.height - screen[1] * scale) <= 1,
+    `shown ${rect.width} x ${rect.height}`);
+  assert.ok(Math.abs(rect.left - (device.width - rect.width) / 2) <= 1 &&
+    Math.abs(rect.top - (device.height - rect.height) / 2) <= 1, `shown at ${rect.left}, ${rect.top}`);
+
+  const ratio = device.deviceScaleFactor;
+  const cssX = (x) => rect.left + (x + 0.5) * (rect.width / screen[0]);
+  const cssY = (y) => rect.top + (y + 0.5) * (rect.height / screen[1]);
+  const deviceX = (x) => cssX(x) * ratio;
+  const gameShipTop = Math.floor((screen[1] * twips - 2500) / twips);
+  const band = (picture) => ({ left: 0, top: Math.floor(cssY(gameShipTop - 2) * ratio), right: picture.width,
+    bottom: Math.min(picture.height, Math.ceil(cssY(gameShipTop + 57) * ratio)) });
+  // The whole page, or one box of it in device pixels (far quicker to take and read), read in the page's device
+  // pixels either way.
+  const look = async (box) => {
+    if (!box) return readPng(Buffer.from(await page.screenshot({ type: 'png' })));
+    const clip = { x: box.left / ratio, y: box.top / ratio, width: (box.right - box.left) / ratio,
+      height: (box.bottom - box.top) / ratio };
+    const picture = readPng(Buffer.from(await page.screenshot({ type: 'png', clip })));
+    return { ...box, width: box.right, height: box.bottom, at: (x, y) => picture.at(x - box.left, y - box.top) };
+  };
+  const whole = { width: device.width * ratio, height: device.height * ratio };
+  const shipBand = band(whole);
+  const shipAt = async (x) => {
+    const picture = await look(shipBand);
+    const ship = find(picture, springGreen, shipBand);
+    const centre = (ship.left + ship.right + 1) / 2;
+    return { ok: ship.count > 0 && Math.abs(centre - deviceX(x)) <= 3 * ratio,
+      seen: ship.count ? `strokes from ${ship.left} to ${ship.right}, the pointer at ${deviceX(x)}` : 'no ship' };
+  };
+
+  // The ship on the screen from the start, before any input.
+  await pollFor('the ship at the start', 5, async () => {
+    const picture = await look(shipBand);
+    return { ok: find(picture, springGreen, shipBand).count > 0, seen: 'no ship' };
+  });
+
+  // Steered by a finger's drag (the touch's start is a click too, as a tap is) or by the mouse.
+  const clear = pointersClearOfAliens(screen[0]);
+  const [from, to] = [clear[0], clear[clear.length - 1]];
+  const y = screen[1] - 4;
+  if (device.hasTouch) {
+    await page.touchscreen.touchStart(cssX(from), cssY(y));
+    await pollFor(`the ship under the finger at ${from}`, 10, () => shipAt(from));
+    await page.touchscreen.touchMove(cssX(to), cssY(y));
+    await pollFor(`the ship dragged to ${to}`, 10, () => shipAt(to));
+    await page.touchscreen.touchEnd();
+  } else {
+    await page.mouse.move(cssX(from), cssY(y));
+    await page.mouse.move(cssX(to), cssY(y), { steps: 5 });
+    await pollFor(`the ship under the pointer at ${to}`, 10, () => shipAt(to));
+  }
+  // A tap (or a click) fires: the shot shows in the ship's column above it.
+  await pollFor('the shot', 5, async () => {
+    if (device.hasTouch) await page.touchscreen.tap(cssX(to), cssY(y));
+    else await page.mouse.click(cssX(to), cssY(y));
+    const column = Math.round(deviceX(to));
+    const box = { left: column - 2 * ratio, top: 0, right: column + 2 * ratio + 1,
+      bottom: Math.floor(cssY(gameShipTop) * ratio) };
+    const shot = find(await look(box), green, box);
+    return { ok: shot.count > 0, seen: `${shot.count} green pixels` };
+  });
+
+  // Left in the aliens' way, the ship is lost; the end's message is whole inside the viewport.
+  const middle = Math.round(screen[0] / 2);
+  if (device.hasTouch) await page.touchscreen.tap(cssX(middle), cssY(y));
+  else await page.mouse.move(cssX(middle), cssY(y));
+  const end = await pollFor('the end\'s message', 60, async () => {
+    const picture = await look();
+    const box = find(picture, green);
+    const text = box.count ? find(picture, magenta, { left: box.left, top: box.top, right: box.right + 1, bottom: box.bottom + 1 }) : { count: 0 };
+    const alone = !find(picture, red).count && !find(picture, springGreen).count;
+    return { ok: alone && text.count > 200, seen: `${text.count} message pixels`, picture, box };
+  });
+  assert.ok(end.box.left > 0 && end.box.right < end.picture.width - 1 && end.box.bottom < end.picture.height - 1,
+    `the label stands from ${end.box.left} to ${end.box.right} of ${end.picture.width}`);
+  assert.strictEqual(await waitForEnd(page, 30), 0);
+
+  // Then the line, and a click or tap on it plays again.
+  assert.strictEqual(await readPage(page, () => {
+    const again = document.getElementById('again');
+    return again.hidden ? '' : again.textContent;
+  }), 'Click or press Space to play again');
+  if (device.hasTouch) await page.touchscreen.tap(device.width / 2, device.height / 2);
+  else await page.mouse.click(device.width / 2, device.height / 2);
+  await waitForPage(page, () => document.body.dataset.state === 'running', 30);
+  assert.strictEqual(await readPage(page, () => document.getElementById('again').hidden), true);
+}
 
 // Every AudioContext that the page makes, and whether any of them ever ran.
 function watchAudio() {
@@ -277,13 +549,9 @@ async function main() {
     for (const [name, check] of Object.entries(checks)) {
       if (only && name !== only) continue;
       const page = await chromium.browser.newPage();
-      const errors = [];
-      page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
-      page.on('pageerror', (error) => errors.push(String(error)));
-      page.on('requestfailed', (request) => errors.push(`${request.url()}: ${request.failure().errorText}`));
-      page.on('response', (response) => { if (!response.ok()) errors.push(`${response.url()}: ${response.status()}`); });
+      const errors = watchConsole(page);
       try {
-        await check(page, server.url);
+        await check(page, server.url, chromium.browser);
         assert.deepStrictEqual(errors, [], 'errors on the console');
         console.log(`ok ${name}`);
       } catch (error) {
@@ -296,7 +564,7 @@ async function main() {
           console.log(`  its last picture: ${shot}`);
         } catch {}
       }
-      await page.close();
+      if (!page.isClosed()) await page.close();
     }
   } finally {
     await chromium.close();
