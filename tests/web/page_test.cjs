@@ -315,26 +315,31 @@ const checks = {
     }
   },
 
-  // A page behind another tab stops its game: shown again, the aliens stand where they stood.
-  async hiddenPagePauses(page, url, browser) {
+  // A page behind another tab stops its game: over a time hidden the aliens come down by far less than over the
+  // same time seen (the switches themselves take a tick or two).
+  async hiddenPagePauses(page, url) {
     await page.goto(url, { waitUntil: 'domcontentloaded' });
     await waitForPage(page, () => document.body.dataset.state === 'running', 20);
-    const aliensTop = async () => {
-      const aliens = find(await screenshot(page), red);
-      return aliens.count ? aliens.top : null;
-    };
-    await pollFor('aliens on the screen', 10, async () => ({ ok: (await aliensTop()) !== null, seen: 'no aliens' }));
+    await page.mouse.move(pointerClearOfAliens(), pointerY);
+    // The lowest alien's bottom comes down steadily for many seconds before any row wraps.
+    const aliensBottom = async () => find(await screenshot(page), red).bottom;
+    await pollFor('aliens on the screen', 10, async () => ({ ok: (await aliensBottom()) > 0, seen: 'no aliens' }));
+    const pause = () => new Promise((resolve) => setTimeout(resolve, 1500));
+    const seenFrom = await aliensBottom();
+    await pause();
+    const hiddenFrom = await aliensBottom();
     const other = await page.browserContext().newPage();
     await other.bringToFront();
     await waitForPage(page, () => document.visibilityState === 'hidden', 5);
-    const before = await aliensTop();
-    await new Promise((resolve) => setTimeout(resolve, 2000));
+    await pause();
+    assert.strictEqual(await readPage(page, () => document.visibilityState), 'hidden');
     await page.bringToFront();
     await waitForPage(page, () => document.visibilityState === 'visible', 5);
-    const after = await aliensTop();
+    const hiddenTo = await aliensBottom();
     await other.close();
-    // Two seconds of play would bring the rows down by some 36 ticks; a tick or two may pass around the switch.
-    assert.ok(after !== null && Math.abs(after - before) <= 30, `the aliens moved from ${before} to ${after} while hidden`);
+    const seen = hiddenFrom - seenFrom, hidden = hiddenTo - hiddenFrom;
+    assert.ok(seen >= 10, `the aliens came down only ${seen} pixels in play`);
+    assert.ok(hidden < seen / 2, `the aliens came down ${hidden} pixels hidden against ${seen} seen`);
     assert.strictEqual(await readPage(page, () => document.body.dataset.state), 'running');
   },
 
@@ -440,60 +445,97 @@ async function playOn(page, url, device) {
       seen: ship.count ? `strokes from ${ship.left} to ${ship.right}, the pointer at ${deviceX(x)}` : 'no ship' };
   };
 
-  // The ship on the screen from the start, before any input.
-  await pollFor('the ship at the start', 5, async () => {
-    const picture = await look(shipBand);
-    return { ok: find(picture, springGreen, shipBand).count > 0, seen: 'no ship' };
-  });
-
-  // Steered by a finger's drag (the touch's start is a click too, as a tap is) or by the mouse.
   const clear = pointersClearOfAliens(screen[0]);
   const [from, to] = [clear[0], clear[clear.length - 1]];
   const y = screen[1] - 4;
-  if (device.hasTouch) {
-    await page.touchscreen.touchStart(cssX(from), cssY(y));
-    await pollFor(`the ship under the finger at ${from}`, 10, () => shipAt(from));
-    await page.touchscreen.touchMove(cssX(to), cssY(y));
-    await pollFor(`the ship dragged to ${to}`, 10, () => shipAt(to));
-    await page.touchscreen.touchEnd();
-  } else {
-    await page.mouse.move(cssX(from), cssY(y));
-    await page.mouse.move(cssX(to), cssY(y), { steps: 5 });
-    await pollFor(`the ship under the pointer at ${to}`, 10, () => shipAt(to));
-  }
-  // A tap (or a click) fires: the shot shows in the ship's column above it.
-  await pollFor('the shot', 5, async () => {
-    if (device.hasTouch) await page.touchscreen.tap(cssX(to), cssY(y));
-    else await page.mouse.click(cssX(to), cssY(y));
-    const column = Math.round(deviceX(to));
-    const box = { left: column - 2 * ratio, top: 0, right: column + 2 * ratio + 1,
-      bottom: Math.floor(cssY(gameShipTop) * ratio) };
-    const shot = find(await look(box), green, box);
-    return { ok: shot.count > 0, seen: `${shot.count} green pixels` };
-  });
 
-  // Left in the aliens' way, the ship is lost; the end's message is whole inside the viewport.
-  const middle = Math.round(screen[0] / 2);
-  if (device.hasTouch) await page.touchscreen.tap(cssX(middle), cssY(y));
-  else await page.mouse.move(cssX(middle), cssY(y));
-  const end = await pollFor('the end\'s message', 60, async () => {
+  // A game lasts some seconds with the ship clear of the aliens, and pages played side by side on a slow machine
+  // can see it lost before each sight is taken: then the sights are taken again in a new game, a few times at
+  // most.
+  for (let game = 1; ; ++game) {
+    try {
+      await steerAndFire();
+      break;
+    } catch (error) {
+      if (device.hasTouch) await page.touchscreen.touchEnd().catch(() => {});
+      // A tap after the end plays again by itself: the page may be on its way to a new game already.
+      const over = await readPage(page, () => document.body.dataset.state).then((state) => state !== 'running')
+        .catch(() => true) || find(await look(shipBand), springGreen, shipBand).count === 0;
+      if (game === 3 || !over) throw error;
+      console.log(`  ${device.name}: game ${game} was lost before all was seen (${error.message}); a new game`);
+      await page.goto(url, { waitUntil: 'domcontentloaded' });
+      await waitForPage(page, () => document.body.dataset.state === 'running', 30);
+    }
+  }
+
+  async function steerAndFire() {
+    // The ship on the screen from the start, before any input.
+    await pollFor('the ship at the start', 5, async () => {
+      const picture = await look(shipBand);
+      return { ok: find(picture, springGreen, shipBand).count > 0, seen: 'no ship' };
+    });
+
+    // Steered by a finger's drag (the touch's start is a click too, as a tap is) or by the mouse.
+    if (device.hasTouch) {
+      await page.touchscreen.touchStart(cssX(from), cssY(y));
+      await pollFor(`the ship under the finger at ${from}`, 10, () => shipAt(from));
+      await page.touchscreen.touchMove(cssX(to), cssY(y));
+      await pollFor(`the ship dragged to ${to}`, 10, () => shipAt(to));
+      await page.touchscreen.touchEnd();
+    } else {
+      await page.mouse.move(cssX(from), cssY(y));
+      await page.mouse.move(cssX(to), cssY(y), { steps: 5 });
+      await pollFor(`the ship under the pointer at ${to}`, 10, () => shipAt(to));
+    }
+    // A tap (or a click) fires: the shot shows in the ship's column above it.
+    await pollFor('the shot', 5, async () => {
+      if (device.hasTouch) await page.touchscreen.tap(cssX(to), cssY(y));
+      else await page.mouse.click(cssX(to), cssY(y));
+      const column = Math.round(deviceX(to));
+      const box = { left: column - 2 * ratio, top: 0, right: column + 2 * ratio + 1,
+        bottom: Math.floor(cssY(gameShipTop) * ratio) };
+      const shot = find(await look(box), green, box);
+      return { ok: shot.count > 0, seen: `${shot.count} green pixels` };
+    });
+  }
+
+  // Under an alien of the first row the ship is run into by it and by the third row's beside it, and each alien
+  // that runs into it is gone: the ship goes under each first-row alien in turn, a few passes of the rows each,
+  // until three have run into it and the game is lost. A finger held on the screen takes it there from a clear
+  // column, so that the touch's click fires at nothing. The end's message is whole inside the viewport.
+  const underAliens = alienSpans(screen[0]).filter((span, index) => index % 3 === 0)
+    .map(([left, right]) => Math.round((left + right) / 2 / twips) + 35);
+  if (device.hasTouch) await page.touchscreen.touchStart(cssX(from), cssY(y));
+  const theEnd = async () => {
     const picture = await look();
     const box = find(picture, green);
     const text = box.count ? find(picture, magenta, { left: box.left, top: box.top, right: box.right + 1, bottom: box.bottom + 1 }) : { count: 0 };
     const alone = !find(picture, red).count && !find(picture, springGreen).count;
     return { ok: alone && text.count > 200, seen: `${text.count} message pixels`, picture, box };
-  });
+  };
+  let end;
+  for (const x of underAliens) {
+    if (device.hasTouch) await page.touchscreen.touchMove(cssX(x), cssY(y));
+    else await page.mouse.move(cssX(x), cssY(y));
+    end = await pollFor(`the end's message with the ship at ${x}`, 8, theEnd).catch(() => null);
+    if (end) break;
+  }
+  assert.ok(end, 'the game was not lost under the aliens');
   assert.ok(end.box.left > 0 && end.box.right < end.picture.width - 1 && end.box.bottom < end.picture.height - 1,
     `the label stands from ${end.box.left} to ${end.box.right} of ${end.picture.width}`);
   assert.strictEqual(await waitForEnd(page, 30), 0);
+  if (device.hasTouch) await page.touchscreen.touchEnd();
 
   // Then the line, and a click or tap on it plays again.
   assert.strictEqual(await readPage(page, () => {
     const again = document.getElementById('again');
     return again.hidden ? '' : again.textContent;
   }), 'Click or press Space to play again');
-  if (device.hasTouch) await page.touchscreen.tap(device.width / 2, device.height / 2);
-  else await page.mouse.click(device.width / 2, device.height / 2);
+  await Promise.all([
+    page.waitForNavigation({ waitUntil: 'domcontentloaded' }),
+    device.hasTouch ? page.touchscreen.tap(device.width / 2, device.height / 2)
+      : page.mouse.click(device.width / 2, device.height / 2),
+  ]);
   await waitForPage(page, () => document.body.dataset.state === 'running', 30);
   assert.strictEqual(await readPage(page, () => document.getElementById('again').hidden), true);
 }
