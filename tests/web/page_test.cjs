@@ -80,10 +80,29 @@ function find(picture, colour, box = { left: picture.left || 0, top: picture.top
   return found;
 }
 
-function colours(picture) {
+// The colours of a picture, but for those inside `except`.
+function colours(picture, except = { left: 0, top: 0, right: 0, bottom: 0 }) {
   const seen = new Set();
-  for (let y = 0; y < picture.height; ++y) for (let x = 0; x < picture.width; ++x) seen.add(picture.at(x, y));
+  for (let y = 0; y < picture.height; ++y)
+    for (let x = 0; x < picture.width; ++x)
+      if (x < except.left || x >= except.right || y < except.top || y >= except.bottom) seen.add(picture.at(x, y));
   return seen;
+}
+
+// The loading bar's box on the page, in whole pixels, while the page shows it.
+const loadingTrack = 0x333333, loadingFill = 0x00c864;
+function loadingBarBox(page) {
+  return readPage(page, () => {
+    const box = document.getElementById('loading').getBoundingClientRect();
+    return { left: Math.floor(box.left), top: Math.floor(box.top), right: Math.ceil(box.right),
+             bottom: Math.ceil(box.bottom) };
+  });
+}
+
+// How much of the loading bar is filled, from its pixels: the track and the fill share its box.
+function loadingBarFill(picture) {
+  const track = find(picture, loadingTrack).count, filled = find(picture, loadingFill).count;
+  return { shown: track + filled > 0, fraction: filled / (track + filled) };
 }
 
 function shipCentre(picture) {
@@ -183,7 +202,8 @@ const checks = {
     await page.goto(url, { waitUntil: 'domcontentloaded' });
     await waitForPage(page, () => document.getElementById('canvas') !== null, 10);
     const first = await screenshot(page);
-    assert.deepStrictEqual([...colours(first)], [black], 'the page before the game\'s first frame is not all black');
+    assert.deepStrictEqual([...colours(first, await loadingBarBox(page))], [black],
+      'the page before the game\'s first frame is not all black');
     assert.strictEqual(await readPage(page, () => document.body.dataset.state), 'loading');
     releaseGame();
     await waitForPage(page, () => document.body.dataset.state === 'running', 20);
@@ -224,7 +244,121 @@ const checks = {
   // without a click the end's sound stays locked and the end comes all the same; after one it plays.
   lostGameKeepsItsLabel: (page, url) => lostGame(page, url, { click: false }),
   lostGameAfterAClickPlaysItsSound: (page, url) => lostGame(page, url, { click: true }),
+
+  // The page says that it is loading from the start, and its bar fills with the game's bytes as they come: with
+  // half of the WebAssembly sent and half of the script, the bar stands about half full, so the WebAssembly came
+  // without waiting for the script, and it came once. The bar goes when the game runs. Served compressed, as
+  // the bar's count of bytes is the build's and not the compressed response's.
+  async loadingBarFollowsTheBytes(page, url, server) {
+    const context = await page.browser().createBrowserContext();
+    const loading = await context.newPage();
+    const errors = collectErrors(loading);
+    const requested = [];
+    loading.on('request', (request) => requested.push(path.basename(new URL(request.url()).pathname)));
+    const releaseGame = server.holdBack('korvane.wasm', 0.5);
+    const releaseScript = server.holdBack('korvane.js', 0.5);
+    try {
+      await loading.goto(url, { waitUntil: 'domcontentloaded' });
+      const box = await loadingBarBox(loading);
+      assert.ok(loadingBarFill(await screenshot(loading, box)).shown, 'no loading bar at the first look');
+      assert.ok(box.right - box.left >= 100 && box.bottom - box.top >= 4, `a loading bar of ${JSON.stringify(box)}`);
+      await pollFor('the loading bar half full', 10, async () => {
+        const bar = loadingBarFill(await screenshot(loading, box));
+        const ok = bar.shown && bar.fraction > 0.25 && bar.fraction < 0.75;
+        return { ok, seen: `${bar.fraction.toFixed(2)} full` };
+      });
+      assert.strictEqual(await readPage(loading, () => document.body.dataset.state), 'loading');
+    } finally {
+      releaseGame();
+      releaseScript();
+    }
+    await waitForPage(loading, () => document.body.dataset.state === 'running', 20);
+    const after = await screenshot(loading);
+    assert.ok(!find(after, loadingTrack).count && !find(after, loadingFill).count, 'the loading bar stayed');
+    assert.strictEqual(requested.filter((name) => name === 'korvane.wasm').length, 1, 'the WebAssembly came twice');
+    await context.close();
+    assert.deepStrictEqual(errors, [], 'errors on the loading page\'s console');
+  },
+
+  // The page is installable: its server serves the manifest, the icons and the service worker, and the browser
+  // finds nothing missing for an installed app; the manifest says what the game is.
+  async installable(page, url) {
+    await page.goto(url, { waitUntil: 'domcontentloaded' });
+    await waitForPage(page, () => document.body.dataset.state === 'running', 20);
+    const served = await readPage(page, async () => {
+      const seen = {};
+      for (const name of ['korvane.webmanifest', 'korvane-192.png', 'korvane-512.png', 'korvane-sw.js']) {
+        const response = await fetch(name);
+        seen[name] = `${response.status} ${response.headers.get('Content-Type')}`;
+      }
+      return seen;
+    });
+    assert.deepStrictEqual(served, {
+      'korvane.webmanifest': '200 application/manifest+json', 'korvane-192.png': '200 image/png',
+      'korvane-512.png': '200 image/png', 'korvane-sw.js': '200 text/javascript',
+    });
+    const session = await page.createCDPSession();
+    const manifest = await session.send('Page.getAppManifest');
+    assert.deepStrictEqual(manifest.errors, [], 'the manifest has errors');
+    const app = JSON.parse(manifest.data);
+    assert.deepStrictEqual([app.name, app.display, app.orientation, app.background_color],
+      ['Korvane', 'fullscreen', 'landscape', '#000000']);
+    for (const icon of app.icons) {
+      const png = await readPage(page, `async () => {
+        const bytes = new Uint8Array(await (await fetch(${JSON.stringify(icon.src)})).arrayBuffer());
+        return [...bytes];
+      }`);
+      const picture = readPng(Buffer.from(png));
+      assert.strictEqual(`${picture.width}x${picture.height}`, icon.sizes, `the icon ${icon.src}`);
+    }
+    await waitForPage(page, () => navigator.serviceWorker.controller !== null, 20);
+    const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+    assert.deepStrictEqual(installabilityErrors, [], 'the browser would not install the page');
+  },
+
+  // After one visit the page loads and plays with its server gone: the service worker keeps its files.
+  async playsOfflineAfterOneVisit(page) {
+    const context = await page.browser().createBrowserContext();
+    const server = await servePage(pageFolder);
+    const visit = await context.newPage();
+    const visitErrors = collectErrors(visit);
+    try {
+      await visit.goto(server.url, { waitUntil: 'domcontentloaded' });
+      await waitForPage(visit, () => document.body.dataset.state === 'running', 20);
+      // Kept once the worker has installed: it keeps all the files before it takes the page over.
+      await waitForPage(visit, () => navigator.serviceWorker.controller !== null, 20);
+      await visit.close();
+      server.close();
+
+      assert.deepStrictEqual(visitErrors, [], 'errors on the console of the first visit');
+      const offline = await context.newPage();
+      const errors = collectErrors(offline);
+      await offline.goto(server.url, { waitUntil: 'domcontentloaded' });
+      await waitForPage(offline, () => document.body.dataset.state === 'running', 20);
+      const clear = pointerClearOfAliens();
+      await offline.mouse.move(clear, pointerY);
+      await waitForShipAt(offline, clear);
+      await offline.mouse.move(viewport.width / 2, pointerY, { steps: 5 });
+      await waitForShipAt(offline, viewport.width / 2);
+      // No request of the page went to the network: a failed one would have been an error.
+      assert.deepStrictEqual(errors, [], 'errors on the console of the page played offline');
+    } finally {
+      server.close();
+      await context.close();
+    }
+  },
 };
+
+// Errors on the console of `page`, of its scripts and of its requests, gathered into the array returned, which
+// fills as they come.
+function collectErrors(page) {
+  const errors = [];
+  page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
+  page.on('pageerror', (error) => errors.push(String(error)));
+  page.on('requestfailed', (request) => errors.push(`${request.url()}: ${request.failure().errorText}`));
+  page.on('response', (response) => { if (!response.ok()) errors.push(`${response.url()}: ${response.status()}`); });
+  return errors;
+}
 
 // Every AudioContext that the page makes, and whether any of them ever ran.
 function watchAudio() {
@@ -283,7 +417,7 @@ async function main() {
       page.on('requestfailed', (request) => errors.push(`${request.url()}: ${request.failure().errorText}`));
       page.on('response', (response) => { if (!response.ok()) errors.push(`${response.url()}: ${response.status()}`); });
       try {
-        await check(page, server.url);
+        await check(page, server.url, server);
         assert.deepStrictEqual(errors, [], 'errors on the console');
         console.log(`ok ${name}`);
       } catch (error) {
