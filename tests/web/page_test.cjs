@@ -4,12 +4,15 @@
 // Each check opens the page afresh in one browser; the console must stay free of errors throughout.
 'use strict';
 const assert = require('assert');
+const { spawnSync } = require('child_process');
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const { servePage, launchChromium, readPage, waitForPage } = require('./browser.cjs');
 const { readPng } = require('./png.cjs');
 
 const pageFolder = path.resolve(process.argv[2] || '.');
+const packagingFolder = path.join(__dirname, '..', '..', 'packaging', 'web');
 const only = process.argv[3];
 const viewport = { width: 1280, height: 800 };
 
@@ -347,6 +350,54 @@ const checks = {
       await context.close();
     }
   },
+
+  // A new build replaces the kept files on the next visit: a copy of the page, visited once, then finished
+  // again as the build finishes it after a change to its script, and visited again; the worker of the new build
+  // keeps the new script and the old build's files are gone.
+  async newBuildReplacesTheKeptFiles(page) {
+    const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'korvane-page-'));
+    const context = await page.browser().createBrowserContext();
+    const server = await servePage(copy);
+    try {
+      for (const name of fs.readdirSync(pageFolder)) {
+        const file = path.join(pageFolder, name);
+        if (fs.statSync(file).isFile()) fs.copyFileSync(file, path.join(copy, name));
+      }
+      const kept = (visit) => readPage(visit, async () => {
+        const names = await caches.keys();
+        const script = names.length === 1 ? await (await caches.open(names[0])).match('korvane.js') : null;
+        return { names, script: script ? await script.text() : '' };
+      });
+      const first = await context.newPage();
+      const errors = collectErrors(first);
+      await first.goto(server.url, { waitUntil: 'domcontentloaded' });
+      await waitForPage(first, () => navigator.serviceWorker.controller !== null, 20);
+      const before = await kept(first);
+      assert.strictEqual(before.names.length, 1, `kept after the first visit: ${before.names}`);
+      await first.close();
+
+      fs.appendFileSync(path.join(copy, 'korvane.js'), '\n// another build\n');
+      const finish = spawnSync('cmake', [`-DPAGE_DIR=${copy}`, `-DSOURCE_DIR=${packagingFolder}`, '-DGZIP=gzip',
+        '-DBROTLI=brotli', '-P', path.join(packagingFolder, 'finish_page.cmake')], { encoding: 'utf8' });
+      assert.strictEqual(finish.status, 0, `the finishing step failed: ${finish.stderr}`);
+
+      const next = await context.newPage();
+      const nextErrors = collectErrors(next);
+      await next.goto(server.url, { waitUntil: 'domcontentloaded' });
+      await waitForPage(next, () => document.body.dataset.state === 'running', 20);
+      await pollFor('the new build kept', 20, async () => {
+        const now = await kept(next);
+        const ok = now.names.length === 1 && now.names[0] !== before.names[0] &&
+          now.script.endsWith('// another build\n');
+        return { ok, seen: `kept ${now.names}` };
+      });
+      assert.deepStrictEqual([...errors, ...nextErrors], [], 'errors on the console');
+    } finally {
+      server.close();
+      await context.close();
+      fs.rmSync(copy, { recursive: true, force: true });
+    }
+  },
 };
 
 // Errors on the console of `page`, of its scripts and of its requests, gathered into the array returned, which
@@ -356,7 +407,9 @@ function collectErrors(page) {
   page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
   page.on('pageerror', (error) => errors.push(String(error)));
   page.on('requestfailed', (request) => errors.push(`${request.url()}: ${request.failure().errorText}`));
-  page.on('response', (response) => { if (!response.ok()) errors.push(`${response.url()}: ${response.status()}`); });
+  page.on('response', (response) => {
+    if (!response.ok()) errors.push(`${response.url()}: ${response.status()}`);
+  });
   return errors;
 }
 
