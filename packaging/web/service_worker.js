@@ -10,8 +10,9 @@ const cacheName = `korvane-${version}`;
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(cacheName);
-    // Past the browser's HTTP cache, so that the kept files are this build's.
-    await cache.addAll(keptFiles.map((name) => new Request(name, { cache: 'reload' })));
+    // Checked with the server, so that the kept files are this build's, but taken from the browser's HTTP cache
+    // where the server says they have not changed: the visit that installs the worker fetches them only once.
+    await cache.addAll(keptFiles.map((name) => new Request(name, { cache: 'no-cache' })));
     await self.skipWaiting();
   })());
 });

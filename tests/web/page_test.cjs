@@ -206,7 +206,7 @@ const checks = {
     await waitForPage(page, () => document.getElementById('canvas') !== null, 10);
     const first = await screenshot(page);
     assert.deepStrictEqual([...colours(first, await loadingBarBox(page))], [black],
-      'the page before the game\'s first frame is not all black');
+      'the page before the game\'s first frame is not black around the loading bar');
     assert.strictEqual(await readPage(page, () => document.body.dataset.state), 'loading');
     releaseGame();
     await waitForPage(page, () => document.body.dataset.state === 'running', 20);
