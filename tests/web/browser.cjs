@@ -6,9 +6,18 @@ const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 
-// Serves the page's three files from `folder` on a free port of 127.0.0.1; anything else is not found.
-function servePage(folder) {
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+// Serves the page's files from `folder` on a free port of 127.0.0.1; anything else is not found. As a static
+// server would, it sends a file's precompressed .br or .gz from beside it, with its Content-Encoding, to a
+// browser that takes that encoding (unless `compressed` is false). holdBack(name, fraction) makes the answers
+// for `name` stop after that fraction of their bytes until the function it returns is called. close() closes
+// the open connections too, as a server that has gone away.
+function servePage(folder, { compressed = true } = {}) {
+  const types = {
+    '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+    '.webmanifest': 'application/manifest+json', '.png': 'image/png',
+  };
+  const encodings = [['br', '.br'], ['gzip', '.gz']];
+  const held = new Map();
   const server = http.createServer((request, response) => {
     const name = path.basename(new URL(request.url, 'http://127.0.0.1').pathname);
     const file = path.join(folder, name);
@@ -16,11 +25,39 @@ function servePage(folder) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': types[path.extname(name)], 'Cache-Control': 'no-store' });
-    fs.createReadStream(file).pipe(response);
+    const accepted = (request.headers['accept-encoding'] || '').split(',').map((part) => part.split(';')[0].trim());
+    const [encoding, suffix] = (compressed && encodings.find(([coding, ending]) =>
+      accepted.includes(coding) && fs.existsSync(file + ending))) || [];
+    const body = fs.readFileSync(encoding ? file + suffix : file);
+    const headers = { 'Content-Type': types[path.extname(name)], 'Cache-Control': 'no-store',
+                      'Content-Length': body.length, Vary: 'Accept-Encoding' };
+    if (encoding) headers['Content-Encoding'] = encoding;
+    response.writeHead(200, headers);
+    const hold = held.get(name);
+    if (!hold) {
+      response.end(body);
+      return;
+    }
+    const sent = Math.floor(body.length * hold.fraction);
+    response.write(body.subarray(0, sent));
+    hold.released.then(() => response.end(body.subarray(sent)));
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => {
-    resolve({ url: `http://127.0.0.1:${server.address().port}/korvane.html`, close: () => server.close() });
+    resolve({
+      url: `http://127.0.0.1:${server.address().port}/korvane.html`,
+      holdBack(name, fraction) {
+        let release;
+        held.set(name, { fraction, released: new Promise((resolved) => { release = resolved; }) });
+        return () => {
+          held.delete(name);
+          release();
+        };
+      },
+      close() {
+        server.close();
+        server.closeAllConnections();
+      },
+    });
   }));
 }
 

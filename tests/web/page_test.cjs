@@ -4,12 +4,15 @@
 // Each check opens the page afresh in one browser; the console must stay free of errors throughout.
 'use strict';
 const assert = require('assert');
+const { spawnSync } = require('child_process');
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const { servePage, launchChromium, readPage, waitForPage } = require('./browser.cjs');
 const { readPng } = require('./png.cjs');
 
 const pageFolder = path.resolve(process.argv[2] || '.');
+const packagingFolder = path.join(__dirname, '..', '..', 'packaging', 'web');
 const only = process.argv[3];
 const viewport = { width: 1280, height: 800 };
 
@@ -87,10 +90,29 @@ function find(picture, colour, box = { left: picture.left || 0, top: picture.top
   return found;
 }
 
-function colours(picture) {
+// The colours of a picture, but for those inside `except`.
+function colours(picture, except = { left: 0, top: 0, right: 0, bottom: 0 }) {
   const seen = new Set();
-  for (let y = 0; y < picture.height; ++y) for (let x = 0; x < picture.width; ++x) seen.add(picture.at(x, y));
+  for (let y = 0; y < picture.height; ++y)
+    for (let x = 0; x < picture.width; ++x)
+      if (x < except.left || x >= except.right || y < except.top || y >= except.bottom) seen.add(picture.at(x, y));
   return seen;
+}
+
+// The loading bar's box on the page, in whole pixels, while the page shows it.
+const loadingTrack = 0x333333, loadingFill = 0x00c864;
+function loadingBarBox(page) {
+  return readPage(page, () => {
+    const box = document.getElementById('loading').getBoundingClientRect();
+    return { left: Math.floor(box.left), top: Math.floor(box.top), right: Math.ceil(box.right),
+             bottom: Math.ceil(box.bottom) };
+  });
+}
+
+// How much of the loading bar is filled, from its pixels: the track and the fill share its box.
+function loadingBarFill(picture) {
+  const track = find(picture, loadingTrack).count, filled = find(picture, loadingFill).count;
+  return { shown: track + filled > 0, fraction: filled / (track + filled) };
 }
 
 function shipCentre(picture) {
@@ -190,7 +212,8 @@ const checks = {
     await page.goto(url, { waitUntil: 'domcontentloaded' });
     await waitForPage(page, () => document.getElementById('canvas') !== null, 10);
     const first = await screenshot(page);
-    assert.deepStrictEqual([...colours(first)], [black], 'the page before the game\'s first frame is not all black');
+    assert.deepStrictEqual([...colours(first, await loadingBarBox(page))], [black],
+      'the page before the game\'s first frame is not black around the loading bar');
     assert.strictEqual(await readPage(page, () => document.body.dataset.state), 'loading');
     releaseGame();
     await waitForPage(page, () => document.body.dataset.state === 'running', 20);
@@ -235,7 +258,8 @@ const checks = {
   // The screens people hold, each page in a window of its own, all at once: the game on the screen it needs, the
   // ship on the screen from the start, steered and fired by touch where the device has it, its end's message
   // whole, and a play-again line whose click or tap starts a second game.
-  async everyScreen(page, url, browser) {
+  async everyScreen(page, url) {
+    const browser = page.browser();
     await page.close();
     const failures = [];
     await Promise.all(devices.map(async (device) => {
@@ -364,6 +388,157 @@ const checks = {
     assert.deepStrictEqual(await readPage(page, () => window.keysCancelled),
       { F5: false, 'Ctrl+Control': false, 'Ctrl+r': false, F1: true });
   },
+
+  // The page says that it is loading from the start, and its bar fills with the game's bytes as they come: with
+  // half of the WebAssembly sent and half of the script, the bar stands about half full, so the WebAssembly came
+  // without waiting for the script, and it came once. The bar goes when the game runs. Served compressed, as
+  // the bar's count of bytes is the build's and not the compressed response's.
+  async loadingBarFollowsTheBytes(page, url, server) {
+    const context = await page.browser().createBrowserContext();
+    const loading = await context.newPage();
+    const errors = watchConsole(loading);
+    const requested = [];
+    loading.on('request', (request) => requested.push(path.basename(new URL(request.url()).pathname)));
+    const releaseGame = server.holdBack('korvane.wasm', 0.5);
+    const releaseScript = server.holdBack('korvane.js', 0.5);
+    try {
+      await loading.goto(url, { waitUntil: 'domcontentloaded' });
+      const box = await loadingBarBox(loading);
+      assert.ok(loadingBarFill(await screenshot(loading, box)).shown, 'no loading bar at the first look');
+      assert.ok(box.right - box.left >= 100 && box.bottom - box.top >= 4, `a loading bar of ${JSON.stringify(box)}`);
+      await pollFor('the loading bar half full', 10, async () => {
+        const bar = loadingBarFill(await screenshot(loading, box));
+        const ok = bar.shown && bar.fraction > 0.25 && bar.fraction < 0.75;
+        return { ok, seen: `${bar.fraction.toFixed(2)} full` };
+      });
+      assert.strictEqual(await readPage(loading, () => document.body.dataset.state), 'loading');
+    } finally {
+      releaseGame();
+      releaseScript();
+    }
+    await waitForPage(loading, () => document.body.dataset.state === 'running', 20);
+    const after = await screenshot(loading);
+    assert.ok(!find(after, loadingTrack).count && !find(after, loadingFill).count, 'the loading bar stayed');
+    assert.strictEqual(requested.filter((name) => name === 'korvane.wasm').length, 1, 'the WebAssembly came twice');
+    await context.close();
+    assert.deepStrictEqual(errors, [], 'errors on the loading page\'s console');
+  },
+
+  // The page is installable: its server serves the manifest, the icons and the service worker, and the browser
+  // finds nothing missing for an installed app; the manifest says what the game is.
+  async installable(page, url) {
+    await page.goto(url, { waitUntil: 'domcontentloaded' });
+    await waitForPage(page, () => document.body.dataset.state === 'running', 20);
+    const served = await readPage(page, async () => {
+      const seen = {};
+      for (const name of ['korvane.webmanifest', 'korvane-192.png', 'korvane-512.png', 'korvane-sw.js']) {
+        const response = await fetch(name);
+        seen[name] = `${response.status} ${response.headers.get('Content-Type')}`;
+      }
+      return seen;
+    });
+    assert.deepStrictEqual(served, {
+      'korvane.webmanifest': '200 application/manifest+json', 'korvane-192.png': '200 image/png',
+      'korvane-512.png': '200 image/png', 'korvane-sw.js': '200 text/javascript',
+    });
+    const session = await page.createCDPSession();
+    const manifest = await session.send('Page.getAppManifest');
+    assert.deepStrictEqual(manifest.errors, [], 'the manifest has errors');
+    const app = JSON.parse(manifest.data);
+    assert.deepStrictEqual([app.name, app.display, app.orientation, app.background_color],
+      ['Korvane', 'fullscreen', 'landscape', '#000000']);
+    for (const icon of app.icons) {
+      const png = await readPage(page, `async () => {
+        const bytes = new Uint8Array(await (await fetch(${JSON.stringify(icon.src)})).arrayBuffer());
+        return [...bytes];
+      }`);
+      const picture = readPng(Buffer.from(png));
+      assert.strictEqual(`${picture.width}x${picture.height}`, icon.sizes, `the icon ${icon.src}`);
+    }
+    await waitForPage(page, () => navigator.serviceWorker.controller !== null, 20);
+    const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+    assert.deepStrictEqual(installabilityErrors, [], 'the browser would not install the page');
+  },
+
+  // After one visit the page loads and plays with its server gone: the service worker keeps its files.
+  async playsOfflineAfterOneVisit(page) {
+    const context = await page.browser().createBrowserContext();
+    const server = await servePage(pageFolder);
+    const visit = await context.newPage();
+    const visitErrors = watchConsole(visit);
+    try {
+      await visit.goto(server.url, { waitUntil: 'domcontentloaded' });
+      await waitForPage(visit, () => document.body.dataset.state === 'running', 20);
+      // Kept once the worker has installed: it keeps all the files before it takes the page over.
+      await waitForPage(visit, () => navigator.serviceWorker.controller !== null, 20);
+      await visit.close();
+      server.close();
+
+      assert.deepStrictEqual(visitErrors, [], 'errors on the console of the first visit');
+      const offline = await context.newPage();
+      const errors = watchConsole(offline);
+      await offline.goto(server.url, { waitUntil: 'domcontentloaded' });
+      await waitForPage(offline, () => document.body.dataset.state === 'running', 20);
+      const clear = pointerClearOfAliens();
+      await offline.mouse.move(clear, pointerY);
+      await waitForShipAt(offline, clear);
+      await offline.mouse.move(viewport.width / 2, pointerY, { steps: 5 });
+      await waitForShipAt(offline, viewport.width / 2);
+      // No request of the page went to the network: a failed one would have been an error.
+      assert.deepStrictEqual(errors, [], 'errors on the console of the page played offline');
+    } finally {
+      server.close();
+      await context.close();
+    }
+  },
+
+  // A new build replaces the kept files on the next visit: a copy of the page, visited once, then finished
+  // again as the build finishes it after a change to its script, and visited again; the worker of the new build
+  // keeps the new script and the old build's files are gone.
+  async newBuildReplacesTheKeptFiles(page) {
+    const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'korvane-page-'));
+    const context = await page.browser().createBrowserContext();
+    const server = await servePage(copy);
+    try {
+      for (const name of fs.readdirSync(pageFolder)) {
+        const file = path.join(pageFolder, name);
+        if (fs.statSync(file).isFile()) fs.copyFileSync(file, path.join(copy, name));
+      }
+      const kept = (visit) => readPage(visit, async () => {
+        const names = await caches.keys();
+        const script = names.length === 1 ? await (await caches.open(names[0])).match('korvane.js') : null;
+        return { names, script: script ? await script.text() : '' };
+      });
+      const first = await context.newPage();
+      const errors = watchConsole(first);
+      await first.goto(server.url, { waitUntil: 'domcontentloaded' });
+      await waitForPage(first, () => navigator.serviceWorker.controller !== null, 20);
+      const before = await kept(first);
+      assert.strictEqual(before.names.length, 1, `kept after the first visit: ${before.names}`);
+      await first.close();
+
+      fs.appendFileSync(path.join(copy, 'korvane.js'), '\n// another build\n');
+      const finish = spawnSync('cmake', [`-DPAGE_DIR=${copy}`, `-DSOURCE_DIR=${packagingFolder}`, '-DGZIP=gzip',
+        '-DBROTLI=brotli', '-P', path.join(packagingFolder, 'finish_page.cmake')], { encoding: 'utf8' });
+      assert.strictEqual(finish.status, 0, `the finishing step failed: ${finish.stderr}`);
+
+      const next = await context.newPage();
+      const nextErrors = watchConsole(next);
+      await next.goto(server.url, { waitUntil: 'domcontentloaded' });
+      await waitForPage(next, () => document.body.dataset.state === 'running', 20);
+      await pollFor('the new build kept', 20, async () => {
+        const now = await kept(next);
+        const ok = now.names.length === 1 && now.names[0] !== before.names[0] &&
+          now.script.endsWith('// another build\n');
+        return { ok, seen: `kept ${now.names}` };
+      });
+      assert.deepStrictEqual([...errors, ...nextErrors], [], 'errors on the console');
+    } finally {
+      server.close();
+      await context.close();
+      fs.rmSync(copy, { recursive: true, force: true });
+    }
+  },
 };
 
 // The screens of the check everyScreen.
@@ -396,6 +571,8 @@ async function readGeometry(page) {
   });
 }
 
+// Errors on the console of `page`, of its scripts and of its requests, gathered into the array returned, which
+// fills as they come.
 function watchConsole(page) {
   const errors = [];
   page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
@@ -593,7 +770,7 @@ async function main() {
       const page = await chromium.browser.newPage();
       const errors = watchConsole(page);
       try {
-        await check(page, server.url, chromium.browser);
+        await check(page, server.url, server);
         assert.deepStrictEqual(errors, [], 'errors on the console');
         console.log(`ok ${name}`);
       } catch (error) {
