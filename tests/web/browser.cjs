@@ -83,6 +83,8 @@ async function launchChromium(viewport) {
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
     executablePath: chromiumOnPath(), headless: true, userDataDir: profile, args, defaultViewport: viewport,
+    // A request that the page cannot answer (a screenshot of a page gone to a new game) fails within a minute.
+    protocolTimeout: 60000,
   });
   return {
     browser,

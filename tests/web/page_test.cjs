@@ -255,14 +255,15 @@ const checks = {
   lostGameKeepsItsLabel: (page, url) => lostGame(page, url, { click: false }),
   lostGameAfterAClickPlaysItsSound: (page, url) => lostGame(page, url, { click: true }),
 
-  // The screens people hold, each page in a window of its own, all at once: the game on the screen it needs, the
-  // ship on the screen from the start, steered and fired by touch where the device has it, its end's message
-  // whole, and a play-again line whose click or tap starts a second game.
+  // The screens people hold, each page in a window of its own, one after the other (side by side on a small
+  // machine, their games are lost before they are seen): the game on the screen it needs, the ship on the screen
+  // from the start, steered and fired by touch where the device has it, its end's message whole, and a
+  // play-again line whose click or tap starts a second game.
   async everyScreen(page, url) {
     const browser = page.browser();
     await page.close();
     const failures = [];
-    await Promise.all(devices.map(async (device) => {
+    for (const device of devices) {
       const context = await browser.createBrowserContext();
       const devicePage = await context.newPage();
       const errors = watchConsole(devicePage);
@@ -275,7 +276,7 @@ const checks = {
       } finally {
         await context.close();
       }
-    }));
+    }
     assert.deepStrictEqual(failures, []);
   },
 
@@ -571,11 +572,19 @@ async function readGeometry(page) {
   });
 }
 
+// The warnings the page is known to give: SDL 2.26 plays its audio through a ScriptProcessorNode, which the
+// browser calls deprecated the moment the end's sound opens the device.
+const expectedWarnings = [/ScriptProcessorNode is deprecated/];
+
 // Errors on the console of `page`, of its scripts and of its requests, gathered into the array returned, which
 // fills as they come.
 function watchConsole(page) {
   const errors = [];
-  page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(message.text());
+    else if (message.type() === 'warning' && !expectedWarnings.some((expected) => expected.test(message.text())))
+      errors.push(`a warning: ${message.text()}`);
+  });
   page.on('pageerror', (error) => errors.push(String(error)));
   page.on('requestfailed', (request) => errors.push(`${request.url()}: ${request.failure().errorText}`));
   page.on('response', (response) => { if (!response.ok()) errors.push(`${response.url()}: ${response.status()}`); });
@@ -666,6 +675,8 @@ async function playOn(page, url, device) {
     }
     // A tap (or a click) fires: the shot shows in the ship's column above it.
     await pollFor('the shot', 5, async () => {
+      // A tap after the end would play again: a game lost meanwhile is seen as such.
+      if (await readPage(page, () => document.body.dataset.state) !== 'running') throw new Error('the game has ended');
       if (device.hasTouch) await page.touchscreen.tap(cssX(to), cssY(y));
       else await page.mouse.click(cssX(to), cssY(y));
       const column = Math.round(deviceX(to));
