@@ -280,26 +280,33 @@ const checks = {
     assert.deepStrictEqual(failures, []);
   },
 
-  // At a device pixel ratio of 2 every pixel of the game is a whole 2 x 2 block of the device's.
+  // At a device pixel ratio of 2 every pixel of the game is a whole 2 x 2 block of the device's; and so again
+  // after the browser is zoomed to 200 % mid-game (the ratio 4, the viewport half as wide in CSS pixels).
   async crispAtRatioTwo(page, url) {
+    const blocksOfTwo = async (width) => {
+      const { shot } = await pollFor('aliens on the screen', 10, async () => {
+        const picture = readPng(Buffer.from(await page.screenshot({ type: 'png' })));
+        const aliens = find(picture, red);
+        return { ok: aliens.count > 400, seen: `${aliens.count} red pixels`, shot: picture };
+      });
+      assert.strictEqual(shot.width, width);
+      let split = 0;
+      for (let y = 0; y < shot.height; y += 2)
+        for (let x = 0; x < shot.width; x += 2) {
+          const pixel = shot.at(x, y);
+          if (shot.at(x + 1, y) !== pixel || shot.at(x, y + 1) !== pixel || shot.at(x + 1, y + 1) !== pixel) ++split;
+        }
+      assert.strictEqual(split, 0, `${split} of the game's pixels are not whole 2 x 2 blocks`);
+      assert.ok(colours(shot).size <= 12, `${colours(shot).size} colours: the frame was smoothed`);
+    };
     await page.setViewport({ ...viewport, deviceScaleFactor: 2 });
     await page.goto(url, { waitUntil: 'domcontentloaded' });
     await waitForPage(page, () => document.body.dataset.state === 'running', 20);
-    const picture = await pollFor('aliens on the screen', 10, async () => {
-      const shot = readPng(Buffer.from(await page.screenshot({ type: 'png' })));
-      const aliens = find(shot, red);
-      return { ok: aliens.count > 400, seen: `${aliens.count} red pixels`, shot };
-    });
-    const { shot } = picture;
-    assert.strictEqual(shot.width, viewport.width * 2);
-    let split = 0;
-    for (let y = 0; y < shot.height; y += 2)
-      for (let x = 0; x < shot.width; x += 2) {
-        const pixel = shot.at(x, y);
-        if (shot.at(x + 1, y) !== pixel || shot.at(x, y + 1) !== pixel || shot.at(x + 1, y + 1) !== pixel) ++split;
-      }
-    assert.strictEqual(split, 0, `${split} of the game's pixels are not whole 2 x 2 blocks`);
-    assert.ok(colours(shot).size <= 12, `${colours(shot).size} colours: the frame was smoothed`);
+    await blocksOfTwo(viewport.width * 2);
+    await page.setViewport({ width: viewport.width / 2, height: viewport.height / 2, deviceScaleFactor: 4 });
+    await waitForPage(page, () => document.getElementById('canvas').getBoundingClientRect().width === 640, 5);
+    assert.deepStrictEqual((await readGeometry(page)).screen, [viewport.width, viewport.height]);
+    await blocksOfTwo(viewport.width * 2);
   },
 
   // A window made narrower during a game: the game keeps its screen, shown smaller and centred, and the ship
@@ -719,11 +726,10 @@ async function playOn(page, url, device) {
     const again = document.getElementById('again');
     return again.hidden ? '' : again.textContent;
   }), 'Click or press Space to play again');
-  await Promise.all([
-    page.waitForNavigation({ waitUntil: 'domcontentloaded' }),
-    device.hasTouch ? page.touchscreen.tap(device.width / 2, device.height / 2)
-      : page.mouse.click(device.width / 2, device.height / 2),
-  ]);
+  // (Space on the desktop at ratio 2.)
+  const playAgain = device.hasTouch ? page.touchscreen.tap(device.width / 2, device.height / 2)
+    : device.deviceScaleFactor === 2 ? page.keyboard.press(' ') : page.mouse.click(device.width / 2, device.height / 2);
+  await Promise.all([page.waitForNavigation({ waitUntil: 'domcontentloaded' }), playAgain]);
   await waitForPage(page, () => document.body.dataset.state === 'running', 30);
   assert.strictEqual(await readPage(page, () => document.getElementById('again').hidden), true);
 }
