@@ -15,6 +15,9 @@
 #   latency    from an XTest pointer motion to the ship's pixels having moved, and from a click to the shot's
 #              first pixels, on the X server (bench/latency.cpp): median and 95th percentile of the samples,
 #              against bare_sdl --follow, whose rectangle follows the pointer and whose shot shows at once
+#   pixels     with input as above, in a run of its own with tools/pushed_pixels.cpp preloaded (its shadow
+#              copy costs CPU of its own): the pixels pushed to the window a second, the pixels among them that
+#              changed what the window showed, and their ratio
 #
 # Then one table over the sizes: each figure of both programs and its ratio, and the peak resident memory above
 # the bare program's.
@@ -61,11 +64,12 @@ esac
 scripts/install-deps test >/dev/null
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKORVANE_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target korvane korvane_bare_sdl korvane_bench_launch korvane_bench_latency \
-  >/dev/null
+  korvane_pushed_pixels >/dev/null
 bare=$build/bench/korvane_bare_sdl
 game=$build/app/korvane
 launcher=$build/bench/korvane_bench_launch
 latency=$build/bench/korvane_bench_latency
+pixel_counter=$PWD/$build/tools/libkorvane_pushed_pixels.so
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -125,6 +129,26 @@ measure() {
       'BEGIN { printf "%s %s %.4f %.4f %.1f %.1f %d\n", n, m, c, (b - a) / t / w, p / 1024, r / 1024, runs }'
 }
 
+# pixels NAME PROGRAM: prints "name pushed_per_s changed_per_s", summed over every run of the program
+pixels() {
+  local name=$1 program=$2 counts=$work/pixels.$1
+  rm -rf "$counts"
+  mkdir "$counts"
+  start_screen
+  # shellcheck disable=SC2046
+  (sleep 0.5; DISPLAY=$display xdotool $(input_script)) >/dev/null 2>&1 &
+  input_pid=$!
+  local line
+  line=$(DISPLAY=$display SDL_AUDIODRIVER=dummy "$launcher" "$seconds" \
+    env LD_PRELOAD="$pixel_counter" KORVANE_BENCH_PIXELS_DIR="$counts" "$program")
+  kill "$input_pid" 2>/dev/null || true; wait "$input_pid" 2>/dev/null || true; input_pid=""
+  stop_xvfb
+  # Each run's file holds two 64-bit counts: pushed, changed.
+  cat "$counts"/pixels.* | od -An -v -t u8 | tr -s ' ' '\n' | grep . |
+    awk -v n="$name" -v w="$(value_of wall_s "$line")" \
+      '{ if (NR % 2) pushed += $1; else changed += $1 } END { printf "%s %.0f %.0f\n", n, pushed / w, changed / w }'
+}
+
 # measure_size: everything at one screen size (width, height); adds its rows to the table.
 measure_size() {
   echo "== Xvfb ${width}x${height}x24; $(nproc) CPUs, load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
@@ -153,6 +177,13 @@ measure_size() {
   echo "Latency, $samples samples each:"
   echo "  bare     $bare_latency"
   echo "  korvane  $game_latency"
+
+  bare_pixels=$(pixels bare "$bare")
+  game_pixels=$(pixels korvane "$game")
+  echo
+  echo "Pixels a second with input (pushed, changed), ${seconds} s:"
+  echo "  $bare_pixels" | awk '{ printf "  bare     %12d %12d   pushed / changed %.2f\n", $2, $3, ($3 > 0 ? $2 / $3 : 0) }'
+  echo "  $game_pixels" | awk '{ printf "  korvane  %12d %12d   pushed / changed %.2f\n", $2, $3, ($3 > 0 ? $2 / $3 : 0) }'
 
   results=()
   for mode in idle input; do
@@ -198,6 +229,11 @@ table_rows() {
         printf "median RSS MiB, %s|%s|%.1f|%.1f|%.2f\n", m, s, x[6], y[6], y[6] / x[6];
         printf "runs, %s|%s|%d|%d|\n", m, s, x[7], y[7] }'
     done
+    awk -v s="$size" -v b="$bare_pixels" -v g="$game_pixels" 'BEGIN {
+      split(b, x, " "); split(g, y, " ");
+      printf "pushed Mpx/s, input|%s|%.2f|%.2f|%.2f\n", s, x[2] / 1e6, y[2] / 1e6, (x[2] > 0 ? y[2] / x[2] : 0);
+      printf "changed Mpx/s, input|%s|%.2f|%.2f|%.2f\n", s, x[3] / 1e6, y[3] / 1e6, (x[3] > 0 ? y[3] / x[3] : 0);
+      printf "pushed / changed, input|%s|%.2f|%.2f|\n", s, (x[3] > 0 ? x[2] / x[3] : 0), (y[3] > 0 ? y[2] / y[3] : 0) }'
     for figure in move_median_ms move_p95_ms click_median_ms click_p95_ms; do
       b=$(value_of "$figure" "$bare_latency")
       g=$(value_of "$figure" "$game_latency")

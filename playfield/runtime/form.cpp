@@ -355,7 +355,10 @@ void Form::dispatch(const screen::InputEvent& event) {
         case screen::InputKind::MouseMove: Form_MouseMove(event.button, event.shift, twips(event.x), twips(event.y)); break;
         case screen::InputKind::MouseDown: Form_MouseDown(event.button, event.shift, twips(event.x), twips(event.y)); break;
         case screen::InputKind::KeyDown: Form_KeyDown(event.key_code, event.shift); break;
-        case screen::InputKind::Exposed: invalidate_frame(); break;
+        case screen::InputKind::Exposed:
+            if (event.area.empty()) invalidate_frame();
+            else add_frame_change(clip_to_surface(event.area));
+            break;
         case screen::InputKind::Closed:
         case screen::InputKind::Hidden:
         case screen::InputKind::Shown: break;

@@ -56,7 +56,8 @@ enum class InputKind {
     MouseMove,
     MouseDown,
     KeyDown,
-    Exposed,  // the screen lost what it showed: the whole frame must be presented again
+    Exposed,  // the screen lost what it showed: `area` of the frame, or the whole frame where it is empty, must be
+              // presented again
     Closed,   // the window was closed from outside, or a headless script has run out
     Hidden,   // where the program pauses while unseen (a page behind another tab): it is no longer seen
     Shown,    // and is seen again
@@ -72,6 +73,7 @@ struct InputEvent {
     float x = 0;
     float y = 0;
     std::int16_t key_code = 0;
+    Rect area{};
 };
 
 class Screen {

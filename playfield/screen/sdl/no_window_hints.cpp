@@ -14,6 +14,12 @@ Uint32 covering_flags() { return SDL_WINDOW_FULLSCREEN_DESKTOP; }
 
 void after_present() {}
 
+bool reads_exposures_itself() { return false; }
+
+std::optional<Rect> exposed_area(SDL_Window*, const SDL_SysWMmsg&, unsigned long) { return std::nullopt; }
+
+unsigned long next_request(SDL_Window*) { return 0; }
+
 bool pauses_while_hidden() { return false; }
 
 bool reports_need_a_message_box() { return false; }

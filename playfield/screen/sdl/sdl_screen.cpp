@@ -104,11 +104,14 @@ public:
           title_(options.title), window_surface_(options.window_surface ? options.window_surface : SDL_GetWindowSurface) {
         if (options.pointer && options.pointer->width > 0) set_pointer(*options.pointer);
         SDL_ShowCursor(SDL_ENABLE);
+        if (reads_exposures_itself()) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        SDL_AddEventWatch(note_size_change, this);
         // The window maps black from its own background; its surface is made when the first frame is composed.
         prepare_window(window_);
     }
 
     ~SdlScreen() override {
+        SDL_DelEventWatch(note_size_change, this);
         if (window_outlives_game()) return;
         rendered_.reset();
         SDL_DestroyWindow(window_);
@@ -145,6 +148,11 @@ public:
             update_.push_back({part.x, part.y, part.w, part.h});
         }
         if (update_.empty()) return;
+        // Exposures the server sent before it reads this whole frame ask for nothing more.
+        if (shown_ && std::any_of(update_.begin(), update_.end(), [&](const SDL_Rect& r) {
+                return r.x == 0 && r.y == 0 && r.w == bounds.w && r.h == bounds.h;
+            }))
+            whole_frame_given_ = next_request(window_);
         if (rendered_) rendered_->present(update_);
         else SDL_UpdateWindowSurfaceRects(window_, update_.data(), static_cast<int>(update_.size()));
         after_present();
@@ -226,8 +234,20 @@ private:
     // The window's surface, got afresh after a size change. The frame keeps the size the runtime was given: a
     // surface in the frame's format and at least that big is the frame itself; any other is fed from a frame of
     // our own, which then holds what the runtime composed.
+    // SDL makes a window's surface anew when it sends a size change, and the event is read later: a size change
+    // sent before the surface was taken (those of the window's making, read after the first frame) leaves the
+    // surface as it is, and the frame with it. Called as SDL queues each event.
+    static int note_size_change(void* screen, SDL_Event* event) {
+        auto* self = static_cast<SdlScreen*>(screen);
+        if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+            event->window.windowID == SDL_GetWindowID(self->window_))
+            self->size_changed_since_taken_ = true;
+        return 1;
+    }
+
     void take_window_surface() {
         surface_taken_ = true;
+        size_changed_since_taken_ = false;
         if (draws_through_renderer()) {
             // The renderer's texture keeps the game's size whatever the window's pixels; it is made once.
             if (rendered_) return;
@@ -286,17 +306,27 @@ private:
             }
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    if (surface_taken_ && !size_changed_since_taken_) return std::nullopt;
                     // The old surface is gone with the old size; the runtime composes the whole frame again.
                     take_window_surface();
                     return InputEvent{InputKind::Exposed};
                 }
-                if (event.window.event == SDL_WINDOWEVENT_EXPOSED) return InputEvent{InputKind::Exposed};
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED && !reads_exposures_itself())
+                    return InputEvent{InputKind::Exposed};
                 if (pauses_while_hidden() && event.window.event == SDL_WINDOWEVENT_HIDDEN)
                     return InputEvent{InputKind::Hidden};
                 if (pauses_while_hidden() && event.window.event == SDL_WINDOWEVENT_SHOWN)
                     return InputEvent{InputKind::Shown};
                 if (event.window.event == SDL_WINDOWEVENT_MOVED)
                     window_moved(window_, event.window.data1, event.window.data2, {left_, top_, width_, height_});
+                return std::nullopt;
+            case SDL_SYSWMEVENT:
+                if (const auto area = exposed_area(window_, *event.syswm.msg, whole_frame_given_)) {
+                    InputEvent input{InputKind::Exposed};
+                    input.area = {area->x, area->y, area->w, area->h};
+                    // An exposure of nothing would read as one of the whole frame.
+                    if (!input.area.empty()) return input;
+                }
                 return std::nullopt;
             case SDL_QUIT:
                 // A display that went away is no close of the window's: the game cannot go on, and says so.
@@ -318,6 +348,9 @@ private:
     bool direct_ = false;
     bool shown_ = false;
     bool presented_hidden_ = false;
+    bool size_changed_since_taken_ = false;
+    // The request that brought the whole frame to the window system, last; 0 before any.
+    unsigned long whole_frame_given_ = 0;
     std::vector<std::uint32_t> own_;
     std::vector<SDL_Rect> update_;
 };

@@ -20,6 +20,12 @@ Uint32 covering_flags() { return 0; }
 // painted late, or never: the yield lets the browser paint; events that come meanwhile wait in SDL's queue.
 void after_present() { emscripten_sleep(0); }
 
+bool reads_exposures_itself() { return false; }
+
+std::optional<Rect> exposed_area(SDL_Window*, const SDL_SysWMmsg&, unsigned long) { return std::nullopt; }
+
+unsigned long next_request(SDL_Window*) { return 0; }
+
 bool pauses_while_hidden() { return true; }
 
 bool reports_need_a_message_box() { return false; }

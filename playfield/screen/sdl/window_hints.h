@@ -3,9 +3,13 @@
 // and Wayland, whichever SDL opened (window_hints_linux.cpp), Windows (windows_window_hints.cpp) and the browser's
 // page (web_window_hints.cpp); where there is none of them, they do nothing (no_window_hints.cpp).
 
+#include <SDL_events.h>
 #include <SDL_video.h>
 
+#include <optional>
 #include <string>
+
+#include "playfield/screen/screen.h"
 
 namespace screen {
 
@@ -29,6 +33,20 @@ Uint32 covering_flags();
 // was mapped with (weston's now and then does, when the request and the window's surface reach it in the wrong
 // order) is asked once more, once a game.
 void window_moved(SDL_Window* window, int x, int y, const SDL_Rect& monitor);
+
+// Where the window system's own messages say which part of the window must be drawn again (X11's exposures, each
+// with its area), SDL hands them over as window-system events and its own exposed events, which name no area and
+// stand for several merged, are left aside. The X server sends a newly mapped window its exposures before the
+// program has drawn it: one that the server sent before it was given the whole frame asks for nothing the frame
+// did not bring.
+bool reads_exposures_itself();
+
+// What of the window a window-system message asks to have drawn again: nullopt where it is no exposure of that
+// window, or one sent before the request numbered `whole_frame_given` brought the whole frame.
+std::optional<Rect> exposed_area(SDL_Window* window, const SDL_SysWMmsg& message, unsigned long whole_frame_given);
+
+// The number that the window's connection will give its next request (0 where there is none to number).
+unsigned long next_request(SDL_Window* window);
 
 // Whether the program's clock stops while its window is unseen: in the browser, where a page behind another tab
 // would otherwise go on playing a game that nobody sees.

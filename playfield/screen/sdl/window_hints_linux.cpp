@@ -69,6 +69,23 @@ bool display_was_lost([[maybe_unused]] SDL_Window* window) {
     return false;
 }
 
+bool reads_exposures_itself() { return opened("x11"); }
+
+std::optional<Rect> exposed_area([[maybe_unused]] SDL_Window* window, [[maybe_unused]] const SDL_SysWMmsg& message,
+                                 [[maybe_unused]] unsigned long whole_frame_given) {
+#if KORVANE_X11
+    if (opened("x11")) return x11::exposed_area(window, message, whole_frame_given);
+#endif
+    return std::nullopt;
+}
+
+unsigned long next_request([[maybe_unused]] SDL_Window* window) {
+#if KORVANE_X11
+    if (opened("x11")) return x11::next_request(window);
+#endif
+    return 0;
+}
+
 bool pauses_while_hidden() { return false; }
 
 bool reports_need_a_message_box() { return false; }

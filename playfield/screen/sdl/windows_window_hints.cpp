@@ -22,6 +22,12 @@ Uint32 covering_flags() { return 0; }
 void after_present() { SDL_PumpEvents(); }
 
 // A GUI program has no console to write its reports to.
+bool reads_exposures_itself() { return false; }
+
+std::optional<Rect> exposed_area(SDL_Window*, const SDL_SysWMmsg&, unsigned long) { return std::nullopt; }
+
+unsigned long next_request(SDL_Window*) { return 0; }
+
 bool pauses_while_hidden() { return false; }
 
 bool reports_need_a_message_box() { return true; }

@@ -108,6 +108,21 @@ void window_moved(SDL_Window* window, int x, int y, const SDL_Rect& monitor) {
     XFlush(display);
 }
 
+std::optional<Rect> exposed_area(SDL_Window* window, const SDL_SysWMmsg& message, unsigned long whole_frame_given) {
+    SDL_SysWMinfo info;
+    if (message.subsystem != SDL_SYSWM_X11 || !on_x11(window, info)) return std::nullopt;
+    const XEvent& event = message.msg.x11.event;
+    if (event.type != Expose || event.xexpose.window != info.info.x11.window) return std::nullopt;
+    // The serial is the last request the server had read when it sent the exposure.
+    if (whole_frame_given != 0 && event.xexpose.serial < whole_frame_given) return std::nullopt;
+    return Rect{event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height};
+}
+
+unsigned long next_request(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    return on_x11(window, info) ? NextRequest(info.info.x11.display) : 0;
+}
+
 void end_when_display_is_lost() {
     // The handler is global to Xlib, which SDL loads as the same shared library the program links.
     XSetIOErrorHandler(report_lost_display);
