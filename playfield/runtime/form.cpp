@@ -119,7 +119,8 @@ void Form::attach(screen::Screen& screen, Typeface& typeface) {
     surface_.reset(screen.width(), screen.height(), pixel_of(BackColor));
     surface_changes_.clear();
     frame_changes_.clear();
-    invalidate_frame();
+    // Where the screen already shows the background, the first frame brings only what is drawn over it.
+    if (!screen.shows_until_drawn(pixel_of(BackColor))) invalidate_frame();
 }
 
 Colour Form::Point(Single x, Single y) const {

@@ -101,6 +101,10 @@ public:
 
     // Tells the user of a fatal error where the screen can (a message box); the default does nothing.
     virtual void show_error(const std::string& /*message*/) {}
+
+    // Whether the screen shows every pixel as `pixel` (0x00RRGGBB) until a present brings it something else, so
+    // that a first frame of that colour need present only what differs from it; the default is no.
+    virtual bool shows_until_drawn(std::uint32_t /*pixel*/) const { return false; }
 };
 
 }  // namespace screen

@@ -1,6 +1,7 @@
 // What the game pushes to the X server, counted by the pixel counter preloaded into it (tools/pushed_pixels.cpp):
-// its first frame once, though the server sends a new window its exposures before the game has drawn it; and
-// after a part of its window was covered, that part again, not the whole frame.
+// of its first frame only what is drawn over the black the window shows, and that once, though the server sends
+// a new window its exposures before the game has drawn it; and after a part of its window was covered, that part
+// again, not the whole frame.
 
 #include <gtest/gtest.h>
 
@@ -40,14 +41,15 @@ TEST(PushedPixels, TheFirstFrameOnceAndAnExposedPartAlone) {
     });
     session.wait_for_window("Korvane");
 
-    // The first frame, then some ticks' changes (a tick pushes some tens of thousands of pixels): by then the
-    // exposures and size changes of the window's making have been read.
-    ASSERT_TRUE(e2e::wait_until([&] { return counts_in(dir).pushed >= k_frame + 300'000 || !game.running(); }, 10s));
+    // The first frame and some ticks' changes: by then the exposures and size changes of the window's making
+    // have been read. The window shows black until drawn, so the first frame brings only what is drawn over the
+    // black: the aliens, the ship, the motherships and the stars, some tens of thousands of pixels.
+    ASSERT_TRUE(e2e::wait_until([&] { return counts_in(dir).changed >= 50'000 || !game.running(); }, 10s));
     game.pause();
     const Counts started = counts_in(dir);
     game.resume();
     ASSERT_TRUE(game.running()) << game.stderr_text();
-    EXPECT_LT(started.pushed, k_frame * 3 / 2) << "the first frame was pushed twice";
+    EXPECT_LT(started.pushed, k_frame / 4) << "the first frame was pushed whole";
 
     // A part covered and uncovered is pushed again, alone: the part is three million pixels, the whole frame
     // over eight.

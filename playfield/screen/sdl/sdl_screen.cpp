@@ -148,11 +148,14 @@ public:
             update_.push_back({part.x, part.y, part.w, part.h});
         }
         if (update_.empty()) return;
-        // Exposures the server sent before it reads this whole frame ask for nothing more.
-        if (shown_ && std::any_of(update_.begin(), update_.end(), [&](const SDL_Rect& r) {
-                return r.x == 0 && r.y == 0 && r.w == bounds.w && r.h == bounds.h;
-            }))
+        // Exposures the server sent before it reads this whole frame ask for nothing more: a frame presented
+        // whole, or the first one where the window showed black until then (the rest of it is black).
+        const bool whole = std::any_of(update_.begin(), update_.end(), [&](const SDL_Rect& r) {
+            return r.x == 0 && r.y == 0 && r.w == bounds.w && r.h == bounds.h;
+        });
+        if (shown_ && (whole || (!presented_shown_ && window_shows_black_until_drawn())))
             whole_frame_given_ = next_request(window_);
+        if (shown_) presented_shown_ = true;
         if (rendered_) rendered_->present(update_);
         else SDL_UpdateWindowSurfaceRects(window_, update_.data(), static_cast<int>(update_.size()));
         after_present();
@@ -211,6 +214,10 @@ public:
 
     // Under an X server without a window manager SDL's message box is modal and waits for a click that never
     // comes; KORVANE_NO_MESSAGE_BOX (set by the end-to-end tests) leaves the report on standard error alone.
+    bool shows_until_drawn(std::uint32_t pixel) const override {
+        return pixel == 0 && window_shows_black_until_drawn();
+    }
+
     void show_error(const std::string& message) override {
         if (std::getenv("KORVANE_NO_MESSAGE_BOX")) return;
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title_.c_str(), message.c_str(), window_);
@@ -349,6 +356,7 @@ private:
     bool shown_ = false;
     bool presented_hidden_ = false;
     bool size_changed_since_taken_ = false;
+    bool presented_shown_ = false;  // anything presented since the window was shown
     // The request that brought the whole frame to the window system, last; 0 before any.
     unsigned long whole_frame_given_ = 0;
     std::vector<std::uint32_t> own_;

@@ -48,6 +48,10 @@ std::optional<Rect> exposed_area(SDL_Window* window, const SDL_SysWMmsg& message
 // The number that the window's connection will give its next request (0 where there is none to number).
 unsigned long next_request(SDL_Window* window);
 
+// Whether the window shows black wherever nothing has been presented to it (prepare_window's background, on
+// X11), with exposures read by reads_exposures_itself; elsewhere the first frame is presented whole.
+bool window_shows_black_until_drawn();
+
 // Whether the program's clock stops while its window is unseen: in the browser, where a page behind another tab
 // would otherwise go on playing a game that nobody sees.
 bool pauses_while_hidden();
