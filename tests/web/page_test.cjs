@@ -269,7 +269,7 @@ const checks = {
       const errors = watchConsole(devicePage);
       try {
         await playOn(devicePage, url, device);
-        assert.deepStrictEqual(errors, [], 'errors on the console');
+        assert.deepStrictEqual(errors, [], `errors on the console: ${JSON.stringify(errors)}`);
       } catch (error) {
         failures.push(`${device.name}: ${error.message}`);
         try { fs.writeFileSync(path.resolve(`everyScreen-${device.name.replace(/ /g, '-')}.png`), await devicePage.screenshot()); } catch {}
@@ -582,13 +582,17 @@ async function readGeometry(page) {
 // The warnings the page is known to give: SDL 2.26 plays its audio through a ScriptProcessorNode, which the
 // browser calls deprecated the moment the end's sound opens the device.
 const expectedWarnings = [/ScriptProcessorNode is deprecated/];
+// Chromium's note, as an error, that it gave a touch to the page too late for the page to cancel it: on a machine
+// too busy to answer in time. The canvas's `touch-action: none` leaves the browser nothing to do with a touch,
+// so a cancel it ignores changes nothing.
+const touchNotCancelled = /^Ignored attempt to cancel a touch\w* event with cancelable=false/;
 
 // Errors on the console of `page`, of its scripts and of its requests, gathered into the array returned, which
 // fills as they come.
 function watchConsole(page) {
   const errors = [];
   page.on('console', (message) => {
-    if (message.type() === 'error') errors.push(message.text());
+    if (message.type() === 'error' && !touchNotCancelled.test(message.text())) errors.push(message.text());
     else if (message.type() === 'warning' && !expectedWarnings.some((expected) => expected.test(message.text())))
       errors.push(`a warning: ${message.text()}`);
   });
@@ -788,7 +792,7 @@ async function main() {
       const errors = watchConsole(page);
       try {
         await check(page, server.url, server);
-        assert.deepStrictEqual(errors, [], 'errors on the console');
+        assert.deepStrictEqual(errors, [], `errors on the console: ${JSON.stringify(errors)}`);
         console.log(`ok ${name}`);
       } catch (error) {
         ++failed;
