@@ -35,9 +35,9 @@ namespace {
 int play(const SkyMaker& make_sky) {
     std::string error;
     using playfield::SkyForm;
-    auto screen = screen::open_sdl_screen(
-        {SkyForm::k_caption, &playfield::pointer_image_32(), nullptr, {SkyForm::k_smallest_width, SkyForm::k_smallest_height}},
-        error);
+    const screen::Size smallest{SkyForm::k_smallest_width, SkyForm::k_smallest_height};
+    auto screen =
+        screen::open_sdl_screen({SkyForm::k_caption, &playfield::pointer_image_32(), nullptr, smallest}, error);
     if (!screen) {
         std::fprintf(stderr, "korvane: %s\n", error.c_str());
         screen::report_unopened_screen(playfield::SkyForm::k_caption, "Korvane: " + error);

@@ -3,9 +3,9 @@
 //   korvane_bench_launch SECONDS PROGRAM [ARGS...]
 //     Runs the program for SECONDS of wall time. A program that ends before the time is up (a game that was won
 //     or lost) is started again, and all runs are counted together. Prints one line of key=value pairs:
-//     mapped_ms (exec to the first run's window being mapped, or its ship shown: see child_window.h), cpu_s, wall_s, cpu_per_s, peak_rss_kib (the
-//     largest of any run), median_rss_kib (the median of the resident size sampled every 5 ms while a run is
-//     alive), runs.
+//     mapped_ms (exec to the first run's window being mapped, or its ship shown: see child_window.h), cpu_s,
+//     wall_s, cpu_per_s, peak_rss_kib (the largest of any run), median_rss_kib (the median of the resident size
+//     sampled every 5 ms while a run is alive), runs.
 //
 //   korvane_bench_launch --launches N PROGRAM [ARGS...]
 //     Starts the program N times, each until its window is mapped, and ends it there. Prints mapped_ms (the

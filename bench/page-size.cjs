@@ -14,7 +14,8 @@ const zlib = require('zlib');
 const build = path.resolve(process.argv[2] || 'build-wasm');
 const app = path.join(build, 'app');
 const run = (command, args, options = {}) =>
-  execFileSync(command, args, { encoding: 'utf8', maxBuffer: 1 << 28, stdio: ['ignore', 'pipe', 'ignore'], ...options });
+  execFileSync(command, args,
+    { encoding: 'utf8', maxBuffer: 1 << 28, stdio: ['ignore', 'pipe', 'ignore'], ...options });
 
 for (const name of ['korvane.html', 'korvane.js', 'korvane.wasm']) {
   const bytes = fs.readFileSync(path.join(app, name));

@@ -186,7 +186,8 @@ Compositor::Compositor(CompositorKind kind, const fs::path& dir, ScreenSize size
             // At a scale above 1 the output's window keeps its size in pixels: the output is that many times
             // smaller in logical pixels.
             command = {"weston", "--backend=x11-backend.so", "--use-pixman",
-                       "--width=" + std::to_string(size.width / scale), "--height=" + std::to_string(size.height / scale),
+                       "--width=" + std::to_string(size.width / scale),
+                       "--height=" + std::to_string(size.height / scale),
                        "--scale=" + std::to_string(scale), "--output-count=1", "--socket=" + socket_name_,
                        "--no-config", "--log=" + log_.string()};
             break;

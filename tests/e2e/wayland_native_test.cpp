@@ -108,7 +108,8 @@ TEST_P(NativeWaylandOutput, FullscreenSteeredFiredQuitAndLost) {
         session.click(1);
         // The shot crosses the screen in a few ticks: only its column is read, as fast as the server answers.
         const auto shot_rises = [&] {
-            const e2e::Image column = session.screenshot(on_output(to_x), 0, 1, on_output(e2e::ship_box(logical, to_x).y));
+            const e2e::Image column =
+                session.screenshot(on_output(to_x), 0, 1, on_output(e2e::ship_box(logical, to_x).y));
             return std::count(column.pixels.begin(), column.pixels.end(), column.as_shown(e2e::k_green)) > 0;
         };
         EXPECT_TRUE(e2e::wait_until(shot_rises, 5s)) << "a click fired no shot";
@@ -157,7 +158,8 @@ TEST_P(NativeWaylandOutput, FullscreenSteeredFiredQuitAndLost) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, NativeWaylandOutput, testing::Values(Output{"Scale1", 1, true}, Output{"Scale2", 2, false}),
+INSTANTIATE_TEST_SUITE_P(Scales, NativeWaylandOutput,
+                         testing::Values(Output{"Scale1", 1, true}, Output{"Scale2", 2, false}),
                          [](const testing::TestParamInfo<Output>& tested) { return std::string(tested.param.name); });
 
 }  // namespace

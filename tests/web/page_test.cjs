@@ -272,7 +272,8 @@ const checks = {
         assert.deepStrictEqual(errors, [], `errors on the console: ${JSON.stringify(errors)}`);
       } catch (error) {
         failures.push(`${device.name}: ${error.message}`);
-        try { fs.writeFileSync(path.resolve(`everyScreen-${device.name.replace(/ /g, '-')}.png`), await devicePage.screenshot()); } catch {}
+        const shot = path.resolve(`everyScreen-${device.name.replace(/ /g, '-')}.png`);
+        try { fs.writeFileSync(shot, await devicePage.screenshot()); } catch {}
       } finally {
         await context.close();
       }
@@ -708,7 +709,8 @@ async function playOn(page, url, device) {
   const theEnd = async () => {
     const picture = await look();
     const box = find(picture, green);
-    const text = box.count ? find(picture, magenta, { left: box.left, top: box.top, right: box.right + 1, bottom: box.bottom + 1 }) : { count: 0 };
+    const text = box.count ? find(picture, magenta,
+      { left: box.left, top: box.top, right: box.right + 1, bottom: box.bottom + 1 }) : { count: 0 };
     const alone = !find(picture, red).count && !find(picture, springGreen).count;
     return { ok: alone && text.count > 200, seen: `${text.count} message pixels`, picture, box };
   };

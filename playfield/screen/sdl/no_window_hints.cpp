@@ -16,8 +16,6 @@ void after_present() {}
 
 bool reads_exposures_itself() { return false; }
 
-bool window_shows_black_until_drawn() { return false; }
-
 std::optional<Rect> exposed_area(SDL_Window*, const SDL_SysWMmsg&, unsigned long) { return std::nullopt; }
 
 unsigned long next_request(SDL_Window*) { return 0; }

@@ -153,7 +153,7 @@ public:
         const bool whole = std::any_of(update_.begin(), update_.end(), [&](const SDL_Rect& r) {
             return r.x == 0 && r.y == 0 && r.w == bounds.w && r.h == bounds.h;
         });
-        if (shown_ && (whole || (!presented_shown_ && window_shows_black_until_drawn())))
+        if (shown_ && (whole || (!presented_shown_ && reads_exposures_itself())))
             whole_frame_given_ = next_request(window_);
         if (shown_) presented_shown_ = true;
         if (rendered_) rendered_->present(update_);
@@ -212,12 +212,10 @@ public:
         return std::nullopt;
     }
 
+    bool shows_until_drawn(std::uint32_t pixel) const override { return pixel == 0 && reads_exposures_itself(); }
+
     // Under an X server without a window manager SDL's message box is modal and waits for a click that never
     // comes; KORVANE_NO_MESSAGE_BOX (set by the end-to-end tests) leaves the report on standard error alone.
-    bool shows_until_drawn(std::uint32_t pixel) const override {
-        return pixel == 0 && window_shows_black_until_drawn();
-    }
-
     void show_error(const std::string& message) override {
         if (std::getenv("KORVANE_NO_MESSAGE_BOX")) return;
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title_.c_str(), message.c_str(), window_);
@@ -238,9 +236,6 @@ private:
         if (cursor_) SDL_SetCursor(cursor_);
     }
 
-    // The window's surface, got afresh after a size change. The frame keeps the size the runtime was given: a
-    // surface in the frame's format and at least that big is the frame itself; any other is fed from a frame of
-    // our own, which then holds what the runtime composed.
     // SDL makes a window's surface anew when it sends a size change, and the event is read later: a size change
     // sent before the surface was taken (those of the window's making, read after the first frame) leaves the
     // surface as it is, and the frame with it. Called as SDL queues each event.
@@ -252,6 +247,9 @@ private:
         return 1;
     }
 
+    // The window's surface, got afresh after a size change. The frame keeps the size the runtime was given: a
+    // surface in the frame's format and at least that big is the frame itself; any other is fed from a frame of
+    // our own, which then holds what the runtime composed.
     void take_window_surface() {
         surface_taken_ = true;
         size_changed_since_taken_ = false;
@@ -328,11 +326,12 @@ private:
                     window_moved(window_, event.window.data1, event.window.data2, {left_, top_, width_, height_});
                 return std::nullopt;
             case SDL_SYSWMEVENT:
-                if (const auto area = exposed_area(window_, *event.syswm.msg, whole_frame_given_)) {
+                // An exposure of nothing would read as one of the whole frame.
+                if (const auto area = exposed_area(window_, *event.syswm.msg, whole_frame_given_);
+                    area && !area->empty()) {
                     InputEvent input{InputKind::Exposed};
-                    input.area = {area->x, area->y, area->w, area->h};
-                    // An exposure of nothing would read as one of the whole frame.
-                    if (!input.area.empty()) return input;
+                    input.area = *area;
+                    return input;
                 }
                 return std::nullopt;
             case SDL_QUIT:

@@ -36,9 +36,10 @@ void window_moved(SDL_Window* window, int x, int y, const SDL_Rect& monitor);
 
 // Where the window system's own messages say which part of the window must be drawn again (X11's exposures, each
 // with its area), SDL hands them over as window-system events and its own exposed events, which name no area and
-// stand for several merged, are left aside. The X server sends a newly mapped window its exposures before the
-// program has drawn it: one that the server sent before it was given the whole frame asks for nothing the frame
-// did not bring.
+// stand for several merged, are left aside. There the window shows black wherever nothing has been presented to
+// it (prepare_window's background), so a black first frame need bring only what is drawn over the black; and the
+// exposures that the server sends a newly mapped window before the program has drawn it ask for nothing more.
+// Elsewhere the first frame and each exposure bring the whole frame.
 bool reads_exposures_itself();
 
 // What of the window a window-system message asks to have drawn again: nullopt where it is no exposure of that
@@ -47,10 +48,6 @@ std::optional<Rect> exposed_area(SDL_Window* window, const SDL_SysWMmsg& message
 
 // The number that the window's connection will give its next request (0 where there is none to number).
 unsigned long next_request(SDL_Window* window);
-
-// Whether the window shows black wherever nothing has been presented to it (prepare_window's background, on
-// X11), with exposures read by reads_exposures_itself; elsewhere the first frame is presented whole.
-bool window_shows_black_until_drawn();
 
 // Whether the program's clock stops while its window is unseen: in the browser, where a page behind another tab
 // would otherwise go on playing a game that nobody sees.

@@ -71,8 +71,6 @@ bool display_was_lost([[maybe_unused]] SDL_Window* window) {
 
 bool reads_exposures_itself() { return opened("x11"); }
 
-bool window_shows_black_until_drawn() { return opened("x11"); }
-
 std::optional<Rect> exposed_area([[maybe_unused]] SDL_Window* window, [[maybe_unused]] const SDL_SysWMmsg& message,
                                  [[maybe_unused]] unsigned long whole_frame_given) {
 #if KORVANE_X11

@@ -21,10 +21,7 @@ Uint32 covering_flags() { return 0; }
 // into SDL's queue here and handled, if ever, where the loop reads its events: none is handled during the end.
 void after_present() { SDL_PumpEvents(); }
 
-// A GUI program has no console to write its reports to.
 bool reads_exposures_itself() { return false; }
-
-bool window_shows_black_until_drawn() { return false; }
 
 std::optional<Rect> exposed_area(SDL_Window*, const SDL_SysWMmsg&, unsigned long) { return std::nullopt; }
 
@@ -32,6 +29,7 @@ unsigned long next_request(SDL_Window*) { return 0; }
 
 bool pauses_while_hidden() { return false; }
 
+// A GUI program has no console to write its reports to.
 bool reports_need_a_message_box() { return true; }
 
 bool display_can_run_game(const char*, std::string&) { return true; }

@@ -109,10 +109,11 @@ void window_moved(SDL_Window* window, int x, int y, const SDL_Rect& monitor) {
 }
 
 std::optional<Rect> exposed_area(SDL_Window* window, const SDL_SysWMmsg& message, unsigned long whole_frame_given) {
-    SDL_SysWMinfo info;
-    if (message.subsystem != SDL_SYSWM_X11 || !on_x11(window, info)) return std::nullopt;
+    // Every X event comes this way (the pointer's motions among them): the message itself is looked at first.
+    if (message.subsystem != SDL_SYSWM_X11 || message.msg.x11.event.type != Expose) return std::nullopt;
     const XEvent& event = message.msg.x11.event;
-    if (event.type != Expose || event.xexpose.window != info.info.x11.window) return std::nullopt;
+    SDL_SysWMinfo info;
+    if (!on_x11(window, info) || event.xexpose.window != info.info.x11.window) return std::nullopt;
     // The serial is the last request the server had read when it sent the exposure.
     if (whole_frame_given != 0 && event.xexpose.serial < whole_frame_given) return std::nullopt;
     return Rect{event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height};
