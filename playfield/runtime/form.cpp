@@ -119,6 +119,7 @@ void Form::attach(screen::Screen& screen, Typeface& typeface) {
     surface_.reset(screen.width(), screen.height(), pixel_of(BackColor));
     surface_changes_.clear();
     frame_changes_.clear();
+    exposed_.clear();
     // Where the screen already shows the background, the first frame brings only what is drawn over it.
     if (!screen.shows_until_drawn(pixel_of(BackColor))) invalidate_frame();
 }
@@ -139,7 +140,7 @@ void Form::PSet(Single x, Single y, Colour colour) {
     add_frame_change(area);
 }
 
-void Form::invalidate_frame() { frame_changes_.push_back({0, 0, surface_.width(), surface_.height()}); }
+void Form::invalidate_frame() { exposed_.push_back({0, 0, surface_.width(), surface_.height()}); }
 
 screen::Rect Form::clip_to_surface(const screen::Rect& area) const {
     return screen::intersect(area, {0, 0, surface_.width(), surface_.height()});
@@ -212,13 +213,31 @@ void Form::paint() {
     }
     surface_changes_.clear();
 
+    // What the screen lost is presented whole; elsewhere the frame still holds what the screen shows, and only
+    // the pixels that a compose changes are presented. Composed first, the lost areas leave nothing changed for
+    // the other areas where they overlap, so that no pixel is presented twice.
     presented_.clear();
+    coalesced_.clear();
+    for (const auto& lost : exposed_) {
+        const screen::Rect area = clip_to_surface(lost);
+        if (!area.empty()) add_coalesced(coalesced_, area);
+    }
+    exposed_.clear();
+    for (const auto& area : coalesced_) {
+        compose(area, nullptr);
+        presented_.push_back(area);
+    }
+    coalesced_.clear();
     for (const auto& change : frame_changes_) {
         const screen::Rect area = clip_to_surface(change);
-        if (!area.empty()) add_coalesced(presented_, area);
+        if (!area.empty()) add_coalesced(coalesced_, area);
     }
     frame_changes_.clear();
-    for (const auto& area : presented_) compose(area);
+    for (const auto& area : coalesced_) {
+        cover_.clear(presented_);
+        compose(area, &cover_);
+        cover_.finish(presented_);
+    }
     surface_.settle();
     if (presented_.empty()) return;
     screen_->present(presented_);
@@ -330,19 +349,31 @@ const Picture& Form::face_of(PictureBox& picture) {
     return *picture.face;
 }
 
-void Form::compose(const screen::Rect& area) {
+void Form::compose(const screen::Rect& area, ChangeCover* changes) {
     const screen::Frame frame = screen_->frame();
-    for (int y = area.y; y < area.y + area.h; ++y) surface_.copy_row(area.x, y, area.w, frame.row(y) + area.x);
+    layers_.clear();
     for_each_picture([&](PictureBox& picture) {
         if (!picture.painted.shown) return;
         const screen::Rect box = rect_of(picture.painted);
         const screen::Rect overlap = screen::intersect(box, area);
-        if (overlap.empty()) return;
-        const Picture& face = face_of(picture);
-        for (int y = overlap.y; y < overlap.y + overlap.h; ++y)
-            std::memcpy(frame.row(y) + overlap.x, &face.pixels[static_cast<std::size_t>(y - box.y) * face.width + (overlap.x - box.x)],
-                        static_cast<std::size_t>(overlap.w) * sizeof(std::uint32_t));
+        if (!overlap.empty()) layers_.push_back({&face_of(picture), box, overlap});
     });
+    const auto row_bytes = static_cast<std::size_t>(area.w) * sizeof(std::uint32_t);
+    if (changes) before_.resize(static_cast<std::size_t>(area.w));
+    // Row by row, so that the row as it was is at hand to compare with.
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        std::uint32_t* row = frame.row(y) + area.x;
+        if (changes) std::memcpy(before_.data(), row, row_bytes);
+        surface_.copy_row(area.x, y, area.w, row);
+        for (const Layer& layer : layers_) {
+            const screen::Rect& part = layer.overlap;
+            if (y < part.y || y >= part.y + part.h) continue;
+            const std::uint32_t* from = &layer.face->pixels[static_cast<std::size_t>(y - layer.box.y) * layer.face->width +
+                                                            static_cast<std::size_t>(part.x - layer.box.x)];
+            std::memcpy(frame.row(y) + part.x, from, static_cast<std::size_t>(part.w) * sizeof(std::uint32_t));
+        }
+        if (changes) changes->add_row(area.x, y, before_.data(), row, area.w);
+    }
 }
 
 namespace {
@@ -358,7 +389,7 @@ void Form::dispatch(const screen::InputEvent& event) {
         case screen::InputKind::KeyDown: Form_KeyDown(event.key_code, event.shift); break;
         case screen::InputKind::Exposed:
             if (event.area.empty()) invalidate_frame();
-            else add_frame_change(clip_to_surface(event.area));
+            else exposed_.push_back(clip_to_surface(event.area));
             break;
         case screen::InputKind::Closed:
         case screen::InputKind::Hidden:

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../screen/screen.h"
+#include "change_cover.h"
 #include "colour.h"
 #include "control_array.h"
 #include "controls.h"
@@ -117,7 +118,9 @@ private:
     void find_surface_changes();
     void find_picture_changes();
     void repaint_surface(const screen::Rect& area);
-    void compose(const screen::Rect& area);
+    // Composes the area of the frame: the surface with the picture sprites over it. With `changes` it also finds
+    // what in the area differs from what the frame held before.
+    void compose(const screen::Rect& area, ChangeCover* changes);
     void draw_shape(const Shape& shape, const screen::Rect& clip);
     void draw_label(const Label& label, const screen::Rect& clip);
     const Picture& face_of(PictureBox& picture);
@@ -136,8 +139,19 @@ private:
     std::vector<Timer*> timers_;
 
     std::vector<screen::Rect> surface_changes_;  // areas to repaint with BackColor and the painted controls
-    std::vector<screen::Rect> frame_changes_;    // areas to compose and present
-    std::vector<screen::Rect> presented_;        // what the last paint presented, coalesced
+    std::vector<screen::Rect> frame_changes_;    // areas to compose, presenting what changed in them
+    std::vector<screen::Rect> exposed_;          // areas the screen lost, to compose and present whole
+    std::vector<screen::Rect> coalesced_;
+    std::vector<screen::Rect> presented_;        // what the last paint presented
+
+    // For finding what a compose changed: one row of the frame as it was, and the area's sprites.
+    struct Layer {
+        const Picture* face;
+        screen::Rect box, overlap;
+    };
+    std::vector<std::uint32_t> before_;
+    std::vector<Layer> layers_;
+    ChangeCover cover_;
     std::uint64_t presents_ = 0;
 };
 

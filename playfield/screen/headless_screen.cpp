@@ -11,6 +11,20 @@ HeadlessScreen::HeadlessScreen(int width, int height, int left, int top)
 void HeadlessScreen::present(std::span<const Rect> rects) {
     ++presents_;
     last_presented_.assign(rects.begin(), rects.end());
+    if (display_.empty()) return;
+    for (const Rect& rect : rects) {
+        const Rect part = intersect(rect, {0, 0, width_, height_});
+        if (part.empty()) continue;
+        pixels_presented_ += static_cast<std::uint64_t>(part.w) * part.h;
+        for (int y = part.y; y < part.y + part.h; ++y) {
+            for (int x = part.x; x < part.x + part.w; ++x) {
+                const std::size_t at = static_cast<std::size_t>(y) * width_ + x;
+                if (display_[at] == pixels_[at]) continue;
+                display_[at] = pixels_[at];
+                ++pixels_changed_;
+            }
+        }
+    }
 }
 
 std::optional<InputEvent> HeadlessScreen::poll_event() {

@@ -41,6 +41,13 @@ public:
 
     // The composed image at (x, y), 0x00RRGGBB.
     std::uint32_t pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
+    // From now on keeps what a display would show: the frame as it stands, then each presented rectangle of the
+    // frame as it was when presented; and counts the pixels presented and those among them that changed what it
+    // showed.
+    void keep_display() { display_ = pixels_; }
+    std::uint32_t displayed(int x, int y) const { return display_[static_cast<std::size_t>(y) * width_ + x]; }
+    std::uint64_t pixels_presented() const { return pixels_presented_; }
+    std::uint64_t pixels_changed() const { return pixels_changed_; }
     bool shown() const { return shown_; }
     std::size_t presents() const { return presents_; }
     const std::vector<Rect>& last_presented() const { return last_presented_; }
@@ -55,6 +62,9 @@ private:
     Clock::time_point manual_now_{};
     std::size_t presents_ = 0;
     std::vector<Rect> last_presented_;
+    std::vector<std::uint32_t> display_;
+    std::uint64_t pixels_presented_ = 0;
+    std::uint64_t pixels_changed_ = 0;
     std::vector<std::string> errors_shown_;
 };
 

@@ -1,5 +1,5 @@
-// A paint presents only what changed: nothing when nothing changed, a moved sprite's old and new places, a set
-// pixel, and the whole frame only when the screen has lost it.
+// A paint presents only what changed: nothing when nothing changed, the changed pixels of a moved sprite's old
+// and new places, a set pixel, and the whole frame only when the screen has lost it.
 
 #include <gtest/gtest.h>
 
@@ -40,8 +40,9 @@ TEST(Presentation, APaintWithNothingChangedPresentsNothing) {
     EXPECT_EQ(f.sky.presents(), presents);
 }
 
-// Moving one sprite presents rectangles that lie within its old and new places and cover both.
-TEST(Presentation, AMovedSpritePresentsItsOldAndNewPlacesOnly) {
+// Moving one sprite presents rectangles that lie within its old and new places, none overlapping another, and
+// bring the display every pixel that changed: afterwards it shows the frame.
+TEST(Presentation, AMovedSpritePresentsWhatChangedWithinItsOldAndNewPlaces) {
     const struct {
         std::string name;
         std::function<void(playfield::SkyForm&)> show;
@@ -67,31 +68,38 @@ TEST(Presentation, AMovedSpritePresentsItsOldAndNewPlacesOnly) {
          [](auto& s) { s.ufobomb.Top = 830 * k_px; },
          {616, 208, 9, 33},
          {616, 830, 9, 33}},
+        {"alien down by its drop",
+         [](auto& s) {
+             s.ufo1(0).Visible = true;
+             s.ufo1(0).Top = 100 * k_px;
+             s.ufo1(0).Left = 100 * k_px;
+         },
+         [](auto& s) { s.ufo1(0).Top += 35 * k_px; },
+         {100, 100, 61, 59},
+         {100, 135, 61, 59}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FormOnScreen f;
         c.show(f.sky);
         f.sky.paint();
+        f.screen.keep_display();
         const auto presents = f.screen.presents();
         c.move(f.sky);
         f.sky.paint();
         ASSERT_EQ(f.screen.presents(), presents + 1);
         const auto& rects = f.screen.last_presented();
         const Rect old_place = clipped(c.old_place, 1035, 844), new_place = clipped(c.new_place, 1035, 844);
-        for (const Rect& r : rects) {
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            const Rect& r = rects[i];
             for (int y = r.y; y < r.y + r.h; ++y)
                 for (int x = r.x; x < r.x + r.w; ++x)
                     ASSERT_TRUE(holds(old_place, x, y) || holds(new_place, x, y)) << "presented " << x << ", " << y;
+            for (std::size_t j = 0; j < i; ++j) ASSERT_TRUE(screen::intersect(r, rects[j]).empty()) << i << " and " << j;
         }
-        for (const Rect& place : {old_place, new_place}) {
-            for (int y = place.y; y < place.y + place.h; ++y)
-                for (int x = place.x; x < place.x + place.w; ++x) {
-                    bool covered = false;
-                    for (const Rect& r : rects) covered = covered || holds(r, x, y);
-                    ASSERT_TRUE(covered) << "not presented " << x << ", " << y;
-                }
-        }
+        for (int y = 0; y < 844; ++y)
+            for (int x = 0; x < 1035; ++x)
+                ASSERT_EQ(f.screen.displayed(x, y), f.screen.pixel(x, y)) << "not presented " << x << ", " << y;
     }
 }
 

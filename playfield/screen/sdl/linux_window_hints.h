@@ -17,6 +17,7 @@ void end_when_display_is_lost();
 void window_moved(SDL_Window* window, int x, int y, const SDL_Rect& monitor);
 std::optional<Rect> exposed_area(SDL_Window* window, const SDL_SysWMmsg& message, unsigned long whole_frame_given);
 unsigned long next_request(SDL_Window* window);
+void clear_window(SDL_Window* window);
 
 }  // namespace screen::x11
 

@@ -4,6 +4,8 @@ namespace screen {
 
 // SDL's own window is all there is: fullscreen, borderless, skip-taskbar and the black background come from SDL
 // alone.
+void before_opening_display(const char*) {}
+
 void prepare_window(SDL_Window*) {}
 
 void end_when_display_is_lost() {}
@@ -17,6 +19,8 @@ void after_present() {}
 bool reads_exposures_itself() { return false; }
 
 std::optional<Rect> exposed_area(SDL_Window*, const SDL_SysWMmsg&, unsigned long) { return std::nullopt; }
+
+void first_frame_coming(SDL_Window*) {}
 
 unsigned long next_request(SDL_Window*) { return 0; }
 

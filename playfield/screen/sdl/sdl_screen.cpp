@@ -68,6 +68,7 @@ bool open_video(std::string& reason) {
     const platform::QuietStandardError quiet;
     if (const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
         if (!display_can_run_game(named, reason)) return false;
+        before_opening_display(named);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
         reason = one_line(SDL_GetError());
         return false;
@@ -87,6 +88,7 @@ bool open_video(std::string& reason) {
             continue;
         }
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+        before_opening_display(driver.c_str());
         const bool opened = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
         if (opened) return true;
@@ -153,6 +155,7 @@ public:
         const bool whole = std::any_of(update_.begin(), update_.end(), [&](const SDL_Rect& r) {
             return r.x == 0 && r.y == 0 && r.w == bounds.w && r.h == bounds.h;
         });
+        if (shown_ && !presented_shown_) first_frame_coming(window_);
         if (shown_ && (whole || (!presented_shown_ && reads_exposures_itself())))
             whole_frame_given_ = next_request(window_);
         if (shown_) presented_shown_ = true;

@@ -7,6 +7,8 @@
 
 namespace screen {
 
+void before_opening_display(const char*) {}
+
 void prepare_window(SDL_Window*) {}
 
 void end_when_display_is_lost() {}
@@ -23,6 +25,8 @@ void after_present() { emscripten_sleep(0); }
 bool reads_exposures_itself() { return false; }
 
 std::optional<Rect> exposed_area(SDL_Window*, const SDL_SysWMmsg&, unsigned long) { return std::nullopt; }
+
+void first_frame_coming(SDL_Window*) {}
 
 unsigned long next_request(SDL_Window*) { return 0; }
 

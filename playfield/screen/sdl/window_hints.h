@@ -13,6 +13,12 @@
 
 namespace screen {
 
+// Readies the process before SDL's video driver `driver` opens its display. On X11 the input method that SDL
+// opens with the display is given an empty compose table: the game takes keys, never text, and Xlib's reading of
+// the locale's table of some thousands of sequences would cost more CPU than the rest of SDL's start. Any other
+// driver finds the environment as the user left it.
+void before_opening_display(const char* driver);
+
 // Readies the window before it is first mapped: the X server fills it with black wherever it has nothing to show
 // yet, so it is black from the instant it appears; and it asks every window manager for no decorations. SDL asks
 // through the Motif hints only when some other client has already named them on the server, and otherwise makes
@@ -45,6 +51,12 @@ bool reads_exposures_itself();
 // What of the window a window-system message asks to have drawn again: nullopt where it is no exposure of that
 // window, or one sent before the request numbered `whole_frame_given` brought the whole frame.
 std::optional<Rect> exposed_area(SDL_Window* window, const SDL_SysWMmsg& message, unsigned long whole_frame_given);
+
+// Called before the first frame reaches the shown window. On X11 it clears the window, black on black: a server
+// that draws the pointer itself (Xvfb, Xvnc, a virtual machine's without a hardware cursor) keeps one region of
+// all that was drawn while the pointer shows, never emptied, and each drawing costs in proportion to the pieces
+// of that region; cleared whole, the region is one rectangle for good, whatever the frames bring after it.
+void first_frame_coming(SDL_Window* window);
 
 // The number that the window's connection will give its next request (0 where there is none to number).
 unsigned long next_request(SDL_Window* window);

@@ -3,7 +3,10 @@
 
 #include "window_hints.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "linux_window_hints.h"
 
@@ -17,6 +20,17 @@ bool opened(const char* driver) {
 }
 
 }  // namespace
+
+void before_opening_display(const char* driver) {
+    // The user's own setting, read once, before it is ever changed here.
+    static const std::optional<std::string> users = [] {
+        const char* set = std::getenv("XCOMPOSEFILE");
+        return set ? std::optional<std::string>(set) : std::nullopt;
+    }();
+    if (driver && std::strcmp(driver, "x11") == 0) setenv("XCOMPOSEFILE", "/dev/null", 1);
+    else if (users) setenv("XCOMPOSEFILE", users->c_str(), 1);
+    else unsetenv("XCOMPOSEFILE");
+}
 
 void prepare_window([[maybe_unused]] SDL_Window* window) {
 #if KORVANE_X11
@@ -77,6 +91,12 @@ std::optional<Rect> exposed_area([[maybe_unused]] SDL_Window* window, [[maybe_un
     if (opened("x11")) return x11::exposed_area(window, message, whole_frame_given);
 #endif
     return std::nullopt;
+}
+
+void first_frame_coming([[maybe_unused]] SDL_Window* window) {
+#if KORVANE_X11
+    if (opened("x11")) x11::clear_window(window);
+#endif
 }
 
 unsigned long next_request([[maybe_unused]] SDL_Window* window) {

@@ -6,6 +6,8 @@ namespace screen {
 
 // SDL's window is all there is: borderless, and no taskbar button (SDL makes a skip-taskbar window a tool
 // window). A Windows desktop is not lost under a running program.
+void before_opening_display(const char*) {}
+
 void prepare_window(SDL_Window*) {}
 
 void end_when_display_is_lost() {}
@@ -24,6 +26,8 @@ void after_present() { SDL_PumpEvents(); }
 bool reads_exposures_itself() { return false; }
 
 std::optional<Rect> exposed_area(SDL_Window*, const SDL_SysWMmsg&, unsigned long) { return std::nullopt; }
+
+void first_frame_coming(SDL_Window*) {}
 
 unsigned long next_request(SDL_Window*) { return 0; }
 

@@ -119,6 +119,11 @@ std::optional<Rect> exposed_area(SDL_Window* window, const SDL_SysWMmsg& message
     return Rect{event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height};
 }
 
+void clear_window(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    if (on_x11(window, info)) XClearArea(info.info.x11.display, info.info.x11.window, 0, 0, 0, 0, False);
+}
+
 unsigned long next_request(SDL_Window* window) {
     SDL_SysWMinfo info;
     return on_x11(window, info) ? NextRequest(info.info.x11.display) : 0;

@@ -1,0 +1,155 @@
+#include "change_cover.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace runtime {
+
+namespace {
+
+// Changed pixels this many unchanged ones apart or closer make one run: a rectangle of its own costs the display
+// more than pushing a few pixels again.
+constexpr int k_gap = 8;
+// A rectangle grows by the next row's run when that wastes at most this many pixels.
+constexpr long k_waste = 64;
+// An area is presented in at most this many rectangles: beyond them, the two whose joining wastes least are
+// joined, again and again. The display pays for each rectangle about what it pays for some hundreds of pixels.
+constexpr std::size_t k_most = 24;
+// Past this many while the rows come (text, noise), the cover gives up on them and is the box around all the
+// changes: joining so many would cost more than the pixels it saves.
+constexpr std::size_t k_give_up = 256;
+
+long area_of(int x0, int x1, int y0, int y1) { return static_cast<long>(x1 - x0) * (y1 - y0); }
+
+}  // namespace
+
+bool ChangeCover::Box::meets(const Box& other) const {
+    return other.x0 < x1 && x0 < other.x1 && other.y0 < y1 && y0 < other.y1;
+}
+
+void ChangeCover::clear(std::span<const screen::Rect> taken) {
+    open_.clear();
+    done_.clear();
+    taken_.clear();
+    for (const screen::Rect& r : taken) taken_.push_back({r.x, r.x + r.w, r.y, r.y + r.h});
+    any_ = false;
+    too_many_ = false;
+}
+
+bool ChangeCover::meets_taken(const Box& box) const {
+    return std::any_of(taken_.begin(), taken_.end(), [&](const Box& other) { return box.meets(other); });
+}
+
+void ChangeCover::add_row(int x, int y, const std::uint32_t* before, const std::uint32_t* after, int width) {
+    runs_.clear();
+    if (std::memcmp(before, after, static_cast<std::size_t>(width) * sizeof(std::uint32_t)) != 0) {
+        for (int i = 0; i < width; ++i) {
+            if (before[i] == after[i]) continue;
+            Box* last = runs_.empty() ? nullptr : &runs_.back();
+            if (last && last->x1 == x + i) {
+                last->x1 = x + i + 1;
+                continue;
+            }
+            // A few unchanged pixels between two changed ones go with them, unless another area's rectangle
+            // holds them already.
+            if (last && x + i - last->x1 <= k_gap && !meets_taken({last->x1, x + i, y, y + 1})) {
+                last->x1 = x + i + 1;
+                continue;
+            }
+            runs_.push_back({x + i, x + i + 1, y, y + 1});
+        }
+    }
+    if (!runs_.empty()) {
+        const Box row{runs_.front().x0, runs_.back().x1, y, y + 1};
+        bounds_ = any_ ? Box{std::min(bounds_.x0, row.x0), std::max(bounds_.x1, row.x1), bounds_.y0, row.y1} : row;
+        any_ = true;
+    }
+    if (!too_many_) join_row(y);
+}
+
+// Whether `box`, open_[own] grown by this row's runs_[run], would overlap any other rectangle: a finished one,
+// a growing one, another run of this row or another area's.
+bool ChangeCover::meets_another(const Box& box, std::size_t own, std::size_t run) const {
+    auto meets = [&](const Box& other) { return box.meets(other); };
+    for (std::size_t i = 0; i < open_.size(); ++i)
+        if (i != own && meets(open_[i])) return true;
+    for (std::size_t i = 0; i < runs_.size(); ++i)
+        if (i != run && meets(runs_[i])) return true;
+    return std::any_of(done_.begin(), done_.end(), meets) || std::any_of(next_.begin(), next_.end(), meets) ||
+           meets_taken(box);
+}
+
+void ChangeCover::join_row(int y) {
+    next_.clear();
+    joined_.assign(open_.size(), false);
+    for (std::size_t r = 0; r < runs_.size(); ++r) {
+        const Box& run = runs_[r];
+        bool grown = false;
+        for (std::size_t i = 0; i < open_.size() && !grown; ++i) {
+            const Box& box = open_[i];
+            if (joined_[i] || box.x1 <= run.x0 || run.x1 <= box.x0) continue;
+            const Box bigger{std::min(box.x0, run.x0), std::max(box.x1, run.x1), box.y0, y + 1};
+            const long waste = area_of(bigger.x0, bigger.x1, bigger.y0, bigger.y1) -
+                               area_of(box.x0, box.x1, box.y0, box.y1) - (run.x1 - run.x0);
+            if (waste > k_waste || meets_another(bigger, i, r)) continue;
+            joined_[i] = true;
+            open_[i] = bigger;
+            next_.push_back(bigger);
+            grown = true;
+        }
+        if (!grown) next_.push_back(run);
+    }
+    for (std::size_t i = 0; i < open_.size(); ++i)
+        if (!joined_[i]) done_.push_back(open_[i]);
+    open_.swap(next_);
+    if (open_.size() + done_.size() > k_give_up) too_many_ = true;
+}
+
+// Joins rectangles until at most k_most are left, the pair that wastes least first; a joined rectangle takes in
+// any other it comes to overlap. A join that would overlap another area's rectangle is not made.
+void ChangeCover::reduce(std::vector<Box>& boxes) const {
+    auto joined = [](const Box& a, const Box& b) {
+        return Box{std::min(a.x0, b.x0), std::max(a.x1, b.x1), std::min(a.y0, b.y0), std::max(a.y1, b.y1)};
+    };
+    auto area = [](const Box& b) { return area_of(b.x0, b.x1, b.y0, b.y1); };
+    while (boxes.size() > k_most) {
+        std::size_t first = 0, second = 0;
+        long least = -1;
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                const Box both = joined(boxes[i], boxes[j]);
+                const long waste = area(both) - area(boxes[i]) - area(boxes[j]);
+                if ((least < 0 || waste < least) && !meets_taken(both)) first = i, second = j, least = waste;
+            }
+        if (least < 0) return;
+        Box merged = joined(boxes[first], boxes[second]);
+        boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(second));
+        boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(first));
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (std::size_t k = 0; k < boxes.size() && !grew; ++k) {
+                const Box& other = boxes[k];
+                if (merged.meets(other)) {
+                    merged = joined(merged, other);
+                    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(k));
+                    grew = true;
+                }
+            }
+        }
+        boxes.push_back(merged);
+    }
+}
+
+void ChangeCover::finish(std::vector<screen::Rect>& out) {
+    if (!any_) return;
+    if (too_many_) {
+        out.push_back({bounds_.x0, bounds_.y0, bounds_.x1 - bounds_.x0, bounds_.y1 - bounds_.y0});
+        return;
+    }
+    done_.insert(done_.end(), open_.begin(), open_.end());
+    open_.clear();
+    reduce(done_);
+    for (const Box& box : done_) out.push_back({box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0});
+}
+
+}  // namespace runtime
