@@ -1,11 +1,12 @@
 // Runs a windowed program on the current X display and reports what it cost.
 //
-//   korvane_bench_launch SECONDS PROGRAM [ARGS...]
+//   korvane_bench_launch [--runs-to FILE] SECONDS PROGRAM [ARGS...]
 //     Runs the program for SECONDS of wall time. A program that ends before the time is up (a game that was won
 //     or lost) is started again, and all runs are counted together. Prints one line of key=value pairs:
 //     mapped_ms (exec to the first run's window being mapped, or its ship shown: see child_window.h), cpu_s,
 //     wall_s, cpu_per_s, peak_rss_kib (the largest of any run), median_rss_kib (the median of the resident size
-//     sampled every 5 ms while a run is alive), runs.
+//     sampled every 5 ms while a run is alive), runs. With --runs-to, each run also adds a line to FILE: its
+//     process id, its CPU seconds and 1 where it ended by itself (0 where the time was up and it was ended).
 //
 //   korvane_bench_launch --launches N PROGRAM [ARGS...]
 //     Starts the program N times, each until its window is mapped, and ends it there. Prints mapped_ms (the
@@ -77,7 +78,7 @@ int measure_launches(Display* display, int launches, char** argv) {
     return 0;
 }
 
-int measure_run(Display* display, double seconds, char** argv) {
+int measure_run(Display* display, double seconds, char** argv, FILE* runs_to) {
     const auto began = Clock::now();
     pid_t child = start(argv);
     if (!wait_for_shown(display, began + std::chrono::seconds(10))) {
@@ -98,6 +99,9 @@ int measure_run(Display* display, double seconds, char** argv) {
         const pid_t done = wait4(child, &status, WNOHANG, &usage);
         if (done == child) {
             cpu += seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime);
+            if (runs_to)
+                std::fprintf(runs_to, "%d %.6f 1\n", static_cast<int>(child),
+                             seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime));
             peak_rss = std::max(peak_rss, usage.ru_maxrss);
             if (Clock::now() >= end) break;
             child = start(argv);
@@ -108,6 +112,9 @@ int measure_run(Display* display, double seconds, char** argv) {
             kill(child, SIGTERM);
             wait4(child, &status, 0, &usage);
             cpu += seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime);
+            if (runs_to)
+                std::fprintf(runs_to, "%d %.6f 0\n", static_cast<int>(child),
+                             seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime));
             peak_rss = std::max(peak_rss, usage.ru_maxrss);
             break;
         }
@@ -123,10 +130,20 @@ int measure_run(Display* display, double seconds, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    FILE* runs_to = nullptr;
+    if (argc >= 3 && std::strcmp(argv[1], "--runs-to") == 0) {
+        runs_to = std::fopen(argv[2], "a");
+        if (!runs_to) {
+            std::fprintf(stderr, "korvane_bench_launch: cannot write to %s\n", argv[2]);
+            return 1;
+        }
+        argc -= 2;
+        argv += 2;
+    }
     const bool launches_only = argc >= 2 && std::strcmp(argv[1], "--launches") == 0;
     if (argc < 3 || (launches_only && argc < 4)) {
         std::fprintf(stderr,
-                     "usage: korvane_bench_launch SECONDS PROGRAM [ARGS...]\n"
+                     "usage: korvane_bench_launch [--runs-to FILE] SECONDS PROGRAM [ARGS...]\n"
                      "       korvane_bench_launch --launches N PROGRAM [ARGS...]\n");
         return 2;
     }
@@ -139,7 +156,8 @@ int main(int argc, char** argv) {
     XSync(display, False);
 
     const int status = launches_only ? measure_launches(display, std::max(1, std::atoi(argv[2])), argv + 3)
-                                     : measure_run(display, std::atof(argv[1]), argv + 2);
+                                     : measure_run(display, std::atof(argv[1]), argv + 2, runs_to);
     XCloseDisplay(display);
+    if (runs_to) std::fclose(runs_to);
     return status;
 }

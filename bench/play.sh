@@ -10,14 +10,21 @@
 # For idle and input: the program's CPU seconds per wall second, the X server's, the program's peak resident
 # memory (the largest of any run) and its median resident memory (sampled every 5 ms). A game is won or lost
 # within seconds, idle or not; it is started again at once and every run counts, so Korvane's figures include
-# what each game's end costs (the message, the pause, the chime) and its start-up again. The bare program never
-# ends.
+# what each game's end costs (the message, the pause, the sound) and its start-up again. So that a start is
+# weighed against a start, the bare program, run after Korvane, ends itself after the time Korvane's games lasted
+# on average and is started again as often.
+#
+# Korvane is the game's own assembly with the drive of its sounds in a folder of the benchmark's own
+# (tools/drive_folder_game.cpp), holding known wave files of one second each: the end plays them, not whatever
+# /asound holds on the machine, nor the chime that stands in for a missing one.
 #   latency    from an XTest pointer motion to the ship's pixels having moved, and from a click to the shot's
 #              first pixels, on the X server (bench/latency.cpp): median and 95th percentile of the samples,
 #              against bare_sdl --follow, whose rectangle follows the pointer and whose shot shows at once
 #   pixels     with input as above, in a run of its own with tools/pushed_pixels.cpp preloaded (its shadow
 #              copy costs CPU of its own): the pixels pushed to the window a second, the pixels among them that
-#              changed what the window showed, and their ratio
+#              changed what the window showed, and their ratio; and each run's start and end apart from its
+#              play: its CPU until its first push, and after its last one (the medians over the runs, the end's
+#              over those that ended by themselves)
 #
 # Then one table over the sizes: each figure of both programs and its ratio, and the peak resident memory above
 # the bare program's.
@@ -63,10 +70,10 @@ esac
 
 scripts/install-deps test >/dev/null
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKORVANE_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target korvane korvane_bare_sdl korvane_bench_launch korvane_bench_latency \
-  korvane_pushed_pixels >/dev/null
+cmake --build "$build" -j"$(nproc)" --target korvane_drive_folder korvane_bare_sdl korvane_bench_launch \
+  korvane_bench_latency korvane_pushed_pixels >/dev/null
 bare=$build/bench/korvane_bare_sdl
-game=$build/app/korvane
+game=$build/tools/korvane_drive_folder
 launcher=$build/bench/korvane_bench_launch
 latency=$build/bench/korvane_bench_latency
 pixel_counter=$PWD/$build/tools/libkorvane_pushed_pixels.so
@@ -80,6 +87,26 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+# A second of a square wave at 220 Hz, 8-bit mono at 11,025 Hz, under each name the game's end asks for.
+le32() {
+  # shellcheck disable=SC2059
+  printf "$(printf '\\%03o' $(($1 & 255)) $((($1 >> 8) & 255)) $((($1 >> 16) & 255)) $((($1 >> 24) & 255)))"
+}
+write_wave() {
+  local samples=11025 period i
+  period=$(head -c 25 /dev/zero | tr '\0' '\240'; head -c 25 /dev/zero | tr '\0' '\140')
+  {
+    printf 'RIFF'; le32 $((36 + samples)); printf 'WAVEfmt '; le32 16
+    printf '\001\000\001\000'; le32 11025; le32 11025; printf '\001\000\010\000data'; le32 "$samples"
+    for ((i = 0; i < samples / 50; i++)); do printf '%s' "$period"; done
+    head -c $((samples % 50)) /dev/zero | tr '\0' '\200'
+  } >"$1"
+}
+mkdir -p "$work/drive/asound"
+write_wave "$work/drive/asound/yehh.wav"
+write_wave "$work/drive/asound/haga.wav"
+export KORVANE_DRIVE_FOLDER=$work/drive
 
 ticks_per_second=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
@@ -106,9 +133,10 @@ value_of() { tr ' ' '\n' <<<"$2" | sed -n "s/^$1=//p"; }
 
 median_of() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
-# measure NAME MODE PROGRAM: prints "name mode cpu xcpu peak_rss_mib median_rss_mib runs"
+# measure NAME MODE PROGRAM...: prints "name mode cpu xcpu peak_rss_mib median_rss_mib runs wall_s"
 measure() {
-  local name=$1 mode=$2 program=$3
+  local name=$1 mode=$2
+  shift 2
   start_screen
   local x_before line
   x_before=$(cpu_ticks "$xvfb_pid")
@@ -117,7 +145,7 @@ measure() {
     (sleep 0.5; DISPLAY=$display xdotool $(input_script)) >/dev/null 2>&1 &
     input_pid=$!
   fi
-  line=$(DISPLAY=$display SDL_AUDIODRIVER=dummy "$launcher" "$seconds" "$program")
+  line=$(DISPLAY=$display SDL_AUDIODRIVER=dummy "$launcher" "$seconds" "$@")
   if [ -n "$input_pid" ]; then kill "$input_pid" 2>/dev/null || true; wait "$input_pid" 2>/dev/null || true; input_pid=""; fi
   local x_after
   x_after=$(cpu_ticks "$xvfb_pid")
@@ -126,12 +154,17 @@ measure() {
       -v w="$(value_of wall_s "$line")" -v c="$(value_of cpu_per_s "$line")" \
       -v p="$(value_of peak_rss_kib "$line")" -v r="$(value_of median_rss_kib "$line")" \
       -v runs="$(value_of runs "$line")" \
-      'BEGIN { printf "%s %s %.4f %.4f %.1f %.1f %d\n", n, m, c, (b - a) / t / w, p / 1024, r / 1024, runs }'
+      'BEGIN { printf "%s %s %.4f %.4f %.1f %.1f %d %.3f\n", n, m, c, (b - a) / t / w, p / 1024, r / 1024, runs, w }'
 }
 
-# pixels NAME PROGRAM: prints "name pushed_per_s changed_per_s", summed over every run of the program
+# lifetime_of RUNS WALL_S: the seconds a run lasted on average.
+lifetime_of() { awk -v r="$1" -v w="$2" 'BEGIN { printf "%.3f", w / r }'; }
+
+# pixels NAME PROGRAM...: prints "name pushed_per_s changed_per_s start_cpu_ms end_cpu_ms runs wall_s", summed
+# over every run of the program (the start and end the medians over its runs)
 pixels() {
-  local name=$1 program=$2 counts=$work/pixels.$1
+  local name=$1 counts=$work/pixels.$1
+  shift
   rm -rf "$counts"
   mkdir "$counts"
   start_screen
@@ -139,14 +172,26 @@ pixels() {
   (sleep 0.5; DISPLAY=$display xdotool $(input_script)) >/dev/null 2>&1 &
   input_pid=$!
   local line
-  line=$(DISPLAY=$display SDL_AUDIODRIVER=dummy "$launcher" "$seconds" \
-    env LD_PRELOAD="$pixel_counter" KORVANE_BENCH_PIXELS_DIR="$counts" "$program")
+  line=$(DISPLAY=$display SDL_AUDIODRIVER=dummy "$launcher" --runs-to "$counts/runs" "$seconds" \
+    env LD_PRELOAD="$pixel_counter" KORVANE_BENCH_PIXELS_DIR="$counts" "$@")
   kill "$input_pid" 2>/dev/null || true; wait "$input_pid" 2>/dev/null || true; input_pid=""
   stop_xvfb
-  # Each run's file holds two 64-bit counts: pushed, changed.
+  # Each run's file holds four 64-bit counts: pushed, changed, CPU ns at the first push and after the last.
+  local pid cpu ended start_ms end_ms
+  : >"$counts/starts"
+  : >"$counts/ends"
+  while read -r pid cpu ended; do
+    [ -f "$counts/pixels.$pid" ] || continue
+    od -An -v -t u8 "$counts/pixels.$pid" | tr -s ' ' '\n' | grep . | tr '\n' ' ' >"$counts/one"
+    awk '{ printf "%.3f\n", $3 / 1e6 }' "$counts/one" >>"$counts/starts"
+    [ "$ended" = 1 ] && awk -v c="$cpu" '{ printf "%.3f\n", c * 1e3 - $4 / 1e6 }' "$counts/one" >>"$counts/ends"
+  done <"$counts/runs"
+  start_ms=$(median_of <"$counts/starts")
+  end_ms=$( [ -s "$counts/ends" ] && median_of <"$counts/ends" || echo 0)
   cat "$counts"/pixels.* | od -An -v -t u8 | tr -s ' ' '\n' | grep . |
-    awk -v n="$name" -v w="$(value_of wall_s "$line")" \
-      '{ if (NR % 2) pushed += $1; else changed += $1 } END { printf "%s %.0f %.0f\n", n, pushed / w, changed / w }'
+    awk -v n="$name" -v w="$(value_of wall_s "$line")" -v s="$start_ms" -v e="$end_ms" -v runs="$(value_of runs "$line")" \
+      '{ f = (NR - 1) % 4; if (f == 0) pushed += $1; else if (f == 1) changed += $1 }
+       END { printf "%s %.0f %.0f %.2f %.2f %d %.3f\n", n, pushed / w, changed / w, s, e, runs, w }'
 }
 
 # measure_size: everything at one screen size (width, height); adds its rows to the table.
@@ -178,25 +223,30 @@ measure_size() {
   echo "  bare     $bare_latency"
   echo "  korvane  $game_latency"
 
-  bare_pixels=$(pixels bare "$bare")
   game_pixels=$(pixels korvane "$game")
+  # shellcheck disable=SC2046
+  bare_pixels=$(pixels bare "$bare" "$(lifetime_of $(cut -d' ' -f6,7 <<<"$game_pixels"))")
   echo
-  echo "Pixels a second with input (pushed, changed), ${seconds} s:"
-  echo "  $bare_pixels" | awk '{ printf "  bare     %12d %12d   pushed / changed %.2f\n", $2, $3, ($3 > 0 ? $2 / $3 : 0) }'
-  echo "  $game_pixels" | awk '{ printf "  korvane  %12d %12d   pushed / changed %.2f\n", $2, $3, ($3 > 0 ? $2 / $3 : 0) }'
+  echo "With input, ${seconds} s: pixels a second (pushed, changed); a run's CPU before its first push and after"
+  echo "its last, the medians over its runs:"
+  echo "  $bare_pixels" | awk '{ printf "  bare     %12d %12d   pushed / changed %5.2f   start %6.2f ms   end %6.2f ms   %d runs\n", $2, $3, ($3 > 0 ? $2 / $3 : 0), $4, $5, $6 }'
+  echo "  $game_pixels" | awk '{ printf "  korvane  %12d %12d   pushed / changed %5.2f   start %6.2f ms   end %6.2f ms   %d runs\n", $2, $3, ($3 > 0 ? $2 / $3 : 0), $4, $5, $6 }'
 
   results=()
+  local game_line
   for mode in idle input; do
-    results+=("$(measure bare "$mode" "$bare")")
-    results+=("$(measure korvane "$mode" "$game")")
+    game_line=$(measure korvane "$mode" "$game")
+    # shellcheck disable=SC2046
+    results+=("$(measure bare "$mode" "$bare" "$(lifetime_of $(cut -d' ' -f7,8 <<<"$game_line"))")")
+    results+=("$game_line")
   done
 
   echo
   echo "${seconds} s a run:"
-  printf '  %-8s %-6s %10s %10s %10s %12s %5s\n' program mode "CPU s/s" "X CPU s/s" "peak MiB" "median MiB" runs
+  printf '  %-8s %-6s %10s %10s %10s %12s %5s %8s\n' program mode "CPU s/s" "X CPU s/s" "peak MiB" "median MiB" runs "wall s"
   for line in "${results[@]}"; do
     # shellcheck disable=SC2086
-    printf '  %-8s %-6s %10s %10s %10s %12s %5s\n' $line
+    printf '  %-8s %-6s %10s %10s %10s %12s %5s %8s\n' $line
   done
   echo
   echo "Korvane / bare:"
@@ -233,7 +283,9 @@ table_rows() {
       split(b, x, " "); split(g, y, " ");
       printf "pushed Mpx/s, input|%s|%.2f|%.2f|%.2f\n", s, x[2] / 1e6, y[2] / 1e6, (x[2] > 0 ? y[2] / x[2] : 0);
       printf "changed Mpx/s, input|%s|%.2f|%.2f|%.2f\n", s, x[3] / 1e6, y[3] / 1e6, (x[3] > 0 ? y[3] / x[3] : 0);
-      printf "pushed / changed, input|%s|%.2f|%.2f|\n", s, (x[3] > 0 ? x[2] / x[3] : 0), (y[3] > 0 ? y[2] / y[3] : 0) }'
+      printf "pushed / changed, input|%s|%.2f|%.2f|\n", s, (x[3] > 0 ? x[2] / x[3] : 0), (y[3] > 0 ? y[2] / y[3] : 0);
+      printf "start CPU ms, median|%s|%.2f|%.2f|%.2f\n", s, x[4], y[4], (x[4] > 0 ? y[4] / x[4] : 0);
+      printf "end CPU ms, median|%s|%.2f|%.2f|%.2f\n", s, x[5], y[5], (x[5] > 0 ? y[5] / x[5] : 0) }'
     for figure in move_median_ms move_p95_ms click_median_ms click_p95_ms; do
       b=$(value_of "$figure" "$bare_latency")
       g=$(value_of "$figure" "$game_latency")

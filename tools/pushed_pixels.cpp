@@ -6,15 +6,18 @@
 //
 //   KORVANE_BENCH_PIXELS_DIR=DIR LD_PRELOAD=libkorvane_pushed_pixels.so PROGRAM
 //
-// Each process keeps its two counts in DIR/pixels.PID, two 64-bit numbers (pushed, changed) in a file mapped
-// shared, so that they stand whole however the process ends (a benchmark ends its programs with SIGTERM, which
-// runs no exit handler). The shadow's comparison costs CPU of its own: measure time and memory without the
-// library.
+// Each process keeps its counts in DIR/pixels.PID, four 64-bit numbers in a file mapped shared, so that they stand
+// whole however the process ends (a benchmark ends its programs with SIGTERM, which runs no exit handler): the
+// pixels pushed, the pixels changed, the process's CPU time in nanoseconds when it first pushed (its start: all it
+// did before it showed anything) and when its last push had returned (what comes after is its end). The shadow's
+// comparison costs CPU of its own, within the play between those two times: measure the play's time and memory
+// without the library.
 
 #include <SDL.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +32,8 @@ namespace {
 struct Counts {
     std::uint64_t pushed = 0;
     std::uint64_t changed = 0;
+    std::uint64_t cpu_ns_at_first_push = 0;
+    std::uint64_t cpu_ns_after_last_push = 0;
 };
 
 Counts* counts() {
@@ -45,6 +50,23 @@ Counts* counts() {
     }();
     return mapped;
 }
+
+std::uint64_t cpu_ns() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1000000000u + static_cast<std::uint64_t>(now.tv_nsec);
+}
+
+// Around each push: the CPU time before the first one, and after each.
+struct PushClock {
+    PushClock() {
+        const std::uint64_t now = cpu_ns();
+        if (counts()->cpu_ns_at_first_push == 0) counts()->cpu_ns_at_first_push = now;
+    }
+    ~PushClock() { counts()->cpu_ns_after_last_push = cpu_ns(); }
+    PushClock(const PushClock&) = delete;
+    PushClock& operator=(const PushClock&) = delete;
+};
 
 // What the window was given, as 32-bit pixels of the surface's size.
 struct Shadow {
@@ -95,6 +117,7 @@ extern "C" {
 int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int numrects) {
     using Real = int (*)(SDL_Window*, const SDL_Rect*, int);
     static const Real real = next<Real>("SDL_UpdateWindowSurfaceRects");
+    const PushClock clock;
     count(window, rects, numrects);
     return real(window, rects, numrects);
 }
@@ -102,6 +125,7 @@ int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int 
 int SDL_UpdateWindowSurface(SDL_Window* window) {
     using Real = int (*)(SDL_Window*);
     static const Real real = next<Real>("SDL_UpdateWindowSurface");
+    const PushClock clock;
     if (SDL_Surface* surface = SDL_GetWindowSurface(window)) {
         const SDL_Rect whole{0, 0, surface->w, surface->h};
         count(window, &whole, 1);

@@ -27,11 +27,15 @@ bool ChangeCover::Box::meets(const Box& other) const {
     return other.x0 < x1 && x0 < other.x1 && other.y0 < y1 && y0 < other.y1;
 }
 
-void ChangeCover::clear(std::span<const screen::Rect> taken) {
+void ChangeCover::clear(const screen::Rect& area, std::span<const screen::Rect> taken) {
     open_.clear();
     done_.clear();
     taken_.clear();
-    for (const screen::Rect& r : taken) taken_.push_back({r.x, r.x + r.w, r.y, r.y + r.h});
+    const Box within{area.x, area.x + area.w, area.y, area.y + area.h};
+    for (const screen::Rect& r : taken) {
+        const Box box{r.x, r.x + r.w, r.y, r.y + r.h};
+        if (box.meets(within)) taken_.push_back(box);
+    }
     any_ = false;
     too_many_ = false;
 }

@@ -17,7 +17,7 @@ class ChangeCover {
 public:
     // Starts a new area. `taken` are the rectangles that other areas of the paint present: none of this area's
     // overlaps them (their pixels, composed already, are no change here).
-    void clear(std::span<const screen::Rect> taken = {});
+    void clear(const screen::Rect& area, std::span<const screen::Rect> taken = {});
     // One row of the area, `width` pixels from (x, y): what the frame held before and holds now. Rows come from
     // the top down.
     void add_row(int x, int y, const std::uint32_t* before, const std::uint32_t* after, int width);

@@ -234,7 +234,7 @@ void Form::paint() {
     }
     frame_changes_.clear();
     for (const auto& area : coalesced_) {
-        cover_.clear(presented_);
+        cover_.clear(area, presented_);
         compose(area, &cover_);
         cover_.finish(presented_);
     }

@@ -85,8 +85,8 @@ bool wait_until(const std::function<bool()>& condition, Clock::duration timeout,
 std::filesystem::path game_binary();
 // The test build of the game whose tick raises a runtime error after a few events (fault/subscript_fault.cpp).
 std::filesystem::path fault_binary();
-// The test build of the game whose sounds' drive is the folder that KORVANE_TEST_DRIVE names
-// (drive/drive_folder_game.cpp); KORVANE_DRIVE_FOLDER_BINARY overrides it.
+// The build of the game whose sounds' drive is the folder that KORVANE_DRIVE_FOLDER names
+// (tools/drive_folder_game.cpp); KORVANE_DRIVE_FOLDER_BINARY overrides it.
 std::filesystem::path drive_folder_binary();
 
 class TempDir {

@@ -28,7 +28,7 @@ std::optional<e2e::ExitStatus> play_lost_game(e2e::Session& session,
     make_haga(drive / "ASound" / "Haga.WAV");
     session.move_pointer(640, session.size().height - 4);
     e2e::Game& game = session.start_game(
-        [&](e2e::Environment& environment) { environment.set("KORVANE_TEST_DRIVE", drive.string()); },
+        [&](e2e::Environment& environment) { environment.set("KORVANE_DRIVE_FOLDER", drive.string()); },
         e2e::drive_folder_binary());
     session.wait_for_window("Korvane");
     return game.wait_for_exit(60s);
