@@ -50,6 +50,18 @@ void BM_Timer1Event(benchmark::State& state) {
 }
 BENCHMARK(BM_Timer1Event)->UseManualTime();
 
+// A move of the pointer and its paint: the ship's two places, the path a move's latency takes.
+void BM_MoveAndPaint(benchmark::State& state) {
+    Playfield field(1920, 1080);
+    int step = 0;
+    for (auto _ : state) {
+        const float x = static_cast<float>((step++ * 23) % 1800 + 60) * 15.0f;
+        field.sky.Form_MouseMove(0, 0, x, 540.0f * 15.0f);
+        field.sky.paint();
+    }
+}
+BENCHMARK(BM_MoveAndPaint);
+
 void BM_Timer1EventAndPaint(benchmark::State& state) {
     Playfield field(1920, 1080);
     for (auto _ : state) {

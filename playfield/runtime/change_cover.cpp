@@ -10,6 +10,8 @@ namespace {
 // Changed pixels this many unchanged ones apart or closer make one run: a rectangle of its own costs the display
 // more than pushing a few pixels again.
 constexpr int k_gap = 8;
+// Pixels are compared in groups of this many.
+constexpr int k_group = 4;
 // A rectangle grows by the next row's run when that wastes at most this many pixels.
 constexpr long k_waste = 64;
 // An area is presented in at most this many rectangles: beyond them, the two whose joining wastes least are
@@ -47,21 +49,33 @@ bool ChangeCover::meets_taken(const Box& box) const {
 void ChangeCover::add_row(int x, int y, const std::uint32_t* before, const std::uint32_t* after, int width) {
     runs_.clear();
     if (std::memcmp(before, after, static_cast<std::size_t>(width) * sizeof(std::uint32_t)) != 0) {
-        for (int i = 0; i < width; ++i) {
-            if (before[i] == after[i]) continue;
-            Box* last = runs_.empty() ? nullptr : &runs_.back();
-            if (last && last->x1 == x + i) {
-                last->x1 = x + i + 1;
-                continue;
+        // Four pixels at a time, as two 64-bit words: a run begins and ends at a group's edge, up to three
+        // unchanged pixels wider than the changed ones at each end.
+        for (int i = 0; i < width; i += k_group) {
+            const int n = std::min(k_group, width - i);
+            bool differs;
+            if (n == k_group) {
+                std::uint64_t a[2], b[2];
+                std::memcpy(a, before + i, sizeof a);
+                std::memcpy(b, after + i, sizeof b);
+                differs = ((a[0] ^ b[0]) | (a[1] ^ b[1])) != 0;
+            } else {
+                differs = std::memcmp(before + i, after + i, static_cast<std::size_t>(n) * sizeof(std::uint32_t)) != 0;
             }
+            if (!differs) continue;
+            const int x0 = x + i, x1 = x + i + n;
+            if (!runs_.empty() && runs_.back().x1 == x0) runs_.back().x1 = x1;
             // A few unchanged pixels between two changed ones go with them, unless another area's rectangle
             // holds them already.
-            if (last && x + i - last->x1 <= k_gap && !meets_taken({last->x1, x + i, y, y + 1})) {
-                last->x1 = x + i + 1;
-                continue;
-            }
-            runs_.push_back({x + i, x + i + 1, y, y + 1});
+            else if (!runs_.empty() && x0 - runs_.back().x1 <= k_gap && !meets_taken({runs_.back().x1, x0, y, y + 1}))
+                runs_.back().x1 = x1;
+            else
+                runs_.push_back({x0, x1, y, y + 1});
         }
+        // A group's unchanged pixels can lie in another area's rectangle: there the row's runs are found pixel by
+        // pixel instead, which keeps them off it.
+        if (std::any_of(runs_.begin(), runs_.end(), [&](const Box& run) { return meets_taken(run); }))
+            find_runs_exactly(x, y, before, after, width);
     }
     if (!runs_.empty()) {
         const Box row{runs_.front().x0, runs_.back().x1, y, y + 1};
@@ -71,41 +85,50 @@ void ChangeCover::add_row(int x, int y, const std::uint32_t* before, const std::
     if (!too_many_) join_row(y);
 }
 
-// Whether `box`, open_[own] grown by this row's runs_[run], would overlap any other rectangle: a finished one,
-// a growing one, another run of this row or another area's.
-bool ChangeCover::meets_another(const Box& box, std::size_t own, std::size_t run) const {
-    auto meets = [&](const Box& other) { return box.meets(other); };
-    for (std::size_t i = 0; i < open_.size(); ++i)
-        if (i != own && meets(open_[i])) return true;
-    for (std::size_t i = 0; i < runs_.size(); ++i)
-        if (i != run && meets(runs_[i])) return true;
-    return std::any_of(done_.begin(), done_.end(), meets) || std::any_of(next_.begin(), next_.end(), meets) ||
-           meets_taken(box);
+void ChangeCover::find_runs_exactly(int x, int y, const std::uint32_t* before, const std::uint32_t* after,
+                                    int width) {
+    runs_.clear();
+    for (int i = 0; i < width; ++i) {
+        if (before[i] == after[i]) continue;
+        if (!runs_.empty() && runs_.back().x1 == x + i) runs_.back().x1 = x + i + 1;
+        else if (!runs_.empty() && x + i - runs_.back().x1 <= k_gap && !meets_taken({runs_.back().x1, x + i, y, y + 1}))
+            runs_.back().x1 = x + i + 1;
+        else
+            runs_.push_back({x + i, x + i + 1, y, y + 1});
+    }
 }
 
+// The rows are taken in bands: a band goes on down while each of its rectangles can take the next row's run of
+// the same rank, left to right, widened by few pixels and still left of the next; otherwise it ends and the row
+// begins a new one. The rectangles of a band lie side by side and bands one under another, so none overlaps
+// another.
 void ChangeCover::join_row(int y) {
-    next_.clear();
-    joined_.assign(open_.size(), false);
-    for (std::size_t r = 0; r < runs_.size(); ++r) {
-        const Box& run = runs_[r];
-        bool grown = false;
-        for (std::size_t i = 0; i < open_.size() && !grown; ++i) {
-            const Box& box = open_[i];
-            if (joined_[i] || box.x1 <= run.x0 || run.x1 <= box.x0) continue;
-            const Box bigger{std::min(box.x0, run.x0), std::max(box.x1, run.x1), box.y0, y + 1};
-            const long waste = area_of(bigger.x0, bigger.x1, bigger.y0, bigger.y1) -
-                               area_of(box.x0, box.x1, box.y0, box.y1) - (run.x1 - run.x0);
-            if (waste > k_waste || meets_another(bigger, i, r)) continue;
-            joined_[i] = true;
-            open_[i] = bigger;
+    bool goes_on = !open_.empty() && open_.size() == runs_.size();
+    for (std::size_t i = 0; goes_on && i < runs_.size(); ++i) {
+        const Box& box = open_[i];
+        const Box& run = runs_[i];
+        const Box bigger{std::min(box.x0, run.x0), std::max(box.x1, run.x1), box.y0, y + 1};
+        const long waste = area_of(bigger.x0, bigger.x1, bigger.y0, bigger.y1) -
+                           area_of(box.x0, box.x1, box.y0, box.y1) - (run.x1 - run.x0);
+        const bool clear_of_next = i + 1 == runs_.size() ||
+                                   bigger.x1 <= std::min(open_[i + 1].x0, runs_[i + 1].x0);
+        const bool clear_of_last = i == 0 || next_.back().x1 <= bigger.x0;
+        if (waste > k_waste || !clear_of_next || !clear_of_last) goes_on = false;
+        else if (bigger.x0 != box.x0 || bigger.x1 != box.x1 ? meets_taken(bigger)
+                                                             : meets_taken({bigger.x0, bigger.x1, y, y + 1}))
+            goes_on = false;
+        else {
+            if (i == 0) next_.clear();
             next_.push_back(bigger);
-            grown = true;
         }
-        if (!grown) next_.push_back(run);
     }
-    for (std::size_t i = 0; i < open_.size(); ++i)
-        if (!joined_[i]) done_.push_back(open_[i]);
-    open_.swap(next_);
+    if (goes_on) {
+        open_.swap(next_);
+    } else {
+        done_.insert(done_.end(), open_.begin(), open_.end());
+        open_.assign(runs_.begin(), runs_.end());
+    }
+    next_.clear();
     if (open_.size() + done_.size() > k_give_up) too_many_ = true;
 }
 

@@ -30,16 +30,15 @@ private:
         bool meets(const Box& other) const;
     };
     bool meets_taken(const Box& box) const;
-    bool meets_another(const Box& box, std::size_t own, std::size_t run) const;
+    void find_runs_exactly(int x, int y, const std::uint32_t* before, const std::uint32_t* after, int width);
     void join_row(int y);
     void reduce(std::vector<Box>& boxes) const;
 
     std::vector<Box> taken_;
     std::vector<Box> runs_;  // this row's, one pixel high
-    std::vector<Box> open_;  // reaching the row above, and so still growing
+    std::vector<Box> open_;  // the band that reaches the row above, left to right
     std::vector<Box> done_;
     std::vector<Box> next_;
-    std::vector<bool> joined_;
     // Every changed pixel lies within; past a great many rectangles (text, noise) the cover is this box alone.
     Box bounds_{0, 0, 0, 0};
     bool any_ = false;

@@ -59,6 +59,23 @@ void add_coalesced(std::vector<screen::Rect>& rects, screen::Rect area) {
     rects.push_back(area);
 }
 
+// Adds a rectangle to ones that overlap none another, joined with any it overlaps.
+void add_apart(std::vector<screen::Rect>& rects, screen::Rect area) {
+    for (std::size_t i = 0; i < rects.size();) {
+        if (screen::intersect(rects[i], area).empty()) {
+            ++i;
+            continue;
+        }
+        area = bounding(rects[i], area);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(i));
+        i = 0;
+    }
+    rects.push_back(area);
+}
+
+// Areas of at most this many pixels are tiny.
+constexpr long k_tiny_pixels = 16;
+
 screen::Rect rect_of(const PaintRecord& record) { return {record.x, record.y, record.w, record.h}; }
 
 // The classic sunken edge: outer line grey then white, inner line dark grey then light grey (top-left first).
@@ -233,6 +250,23 @@ void Form::paint() {
         if (!area.empty()) add_coalesced(coalesced_, area);
     }
     frame_changes_.clear();
+    // The tiny areas (a star's pixels) first, presented whole: joined wherever they overlap, they are apart from
+    // one another, and each larger area's rectangles then keep off theirs. Comparing a hundred stars' few pixels
+    // one by one would cost more than presenting them.
+    tiny_.clear();
+    std::erase_if(coalesced_, [&](const screen::Rect& area) {
+        if (area_of(area) > k_tiny_pixels) return false;
+        add_apart(tiny_, area);
+        return true;
+    });
+    for (const auto& area : tiny_) {
+        if (area_of(area) > k_tiny_pixels) {
+            coalesced_.push_back(area);
+            continue;
+        }
+        compose(area, nullptr);
+        presented_.push_back(area);
+    }
     for (const auto& area : coalesced_) {
         cover_.clear(area, presented_);
         compose(area, &cover_);
@@ -368,8 +402,9 @@ void Form::compose(const screen::Rect& area, ChangeCover* changes) {
         for (const Layer& layer : layers_) {
             const screen::Rect& part = layer.overlap;
             if (y < part.y || y >= part.y + part.h) continue;
-            const std::uint32_t* from = &layer.face->pixels[static_cast<std::size_t>(y - layer.box.y) * layer.face->width +
-                                                            static_cast<std::size_t>(part.x - layer.box.x)];
+            const std::size_t at = static_cast<std::size_t>(y - layer.box.y) * layer.face->width +
+                                   static_cast<std::size_t>(part.x - layer.box.x);
+            const std::uint32_t* from = &layer.face->pixels[at];
             std::memcpy(frame.row(y) + part.x, from, static_cast<std::size_t>(part.w) * sizeof(std::uint32_t));
         }
         if (changes) changes->add_row(area.x, y, before_.data(), row, area.w);

@@ -142,6 +142,7 @@ private:
     std::vector<screen::Rect> frame_changes_;    // areas to compose, presenting what changed in them
     std::vector<screen::Rect> exposed_;          // areas the screen lost, to compose and present whole
     std::vector<screen::Rect> coalesced_;
+    std::vector<screen::Rect> tiny_;
     std::vector<screen::Rect> presented_;        // what the last paint presented
 
     // For finding what a compose changed: one row of the frame as it was, and the area's sprites.

@@ -19,9 +19,14 @@ constexpr int k_width = 640, k_height = 480;
 void paint_and_check(SkyOnScreen& s, const std::string& after) {
     s.sky.paint();
     const auto& rects = s.screen.last_presented();
+    auto text = [](const screen::Rect& r) {
+        return std::to_string(r.w) + " x " + std::to_string(r.h) + " at " + std::to_string(r.x) + ", " +
+               std::to_string(r.y);
+    };
     for (std::size_t i = 0; i < rects.size(); ++i)
         for (std::size_t j = 0; j < i; ++j)
-            ASSERT_TRUE(screen::intersect(rects[i], rects[j]).empty()) << after << ": rectangles " << j << ", " << i;
+            ASSERT_TRUE(screen::intersect(rects[i], rects[j]).empty())
+                << after << ": " << text(rects[j]) << " overlaps " << text(rects[i]);
     for (int y = 0; y < k_height; ++y)
         for (int x = 0; x < k_width; ++x)
             ASSERT_EQ(s.screen.displayed(x, y), s.screen.pixel(x, y)) << after << ": not presented " << x << ", " << y;

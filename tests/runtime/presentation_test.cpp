@@ -95,7 +95,8 @@ TEST(Presentation, AMovedSpritePresentsWhatChangedWithinItsOldAndNewPlaces) {
             for (int y = r.y; y < r.y + r.h; ++y)
                 for (int x = r.x; x < r.x + r.w; ++x)
                     ASSERT_TRUE(holds(old_place, x, y) || holds(new_place, x, y)) << "presented " << x << ", " << y;
-            for (std::size_t j = 0; j < i; ++j) ASSERT_TRUE(screen::intersect(r, rects[j]).empty()) << i << " and " << j;
+            for (std::size_t j = 0; j < i; ++j)
+                ASSERT_TRUE(screen::intersect(r, rects[j]).empty()) << "rectangles " << j << " and " << i;
         }
         for (int y = 0; y < 844; ++y)
             for (int x = 0; x < 1035; ++x)
