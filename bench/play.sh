@@ -12,7 +12,8 @@
 # within seconds, idle or not; it is started again at once and every run counts, so Korvane's figures include
 # what each game's end costs (the message, the pause, the sound) and its start-up again. So that a start is
 # weighed against a start, the bare program, run after Korvane, ends itself after the time Korvane's games lasted
-# on average and is started again as often.
+# on average and is started again as often; with input it runs --follow, drawing what a move and a click change
+# in the game (the ship's box where the pointer is, and a shot).
 #
 # Korvane is the game's own assembly with the drive of its sounds in a folder of the benchmark's own
 # (tools/drive_folder_game.cpp), holding known wave files of one second each: the end plays them, not whatever
@@ -225,7 +226,7 @@ measure_size() {
 
   game_pixels=$(pixels korvane "$game")
   # shellcheck disable=SC2046
-  bare_pixels=$(pixels bare "$bare" "$(lifetime_of $(cut -d' ' -f6,7 <<<"$game_pixels"))")
+  bare_pixels=$(pixels bare "$bare" --follow "$(lifetime_of $(cut -d' ' -f6,7 <<<"$game_pixels"))")
   echo
   echo "With input, ${seconds} s: pixels a second (pushed, changed); a run's CPU before its first push and after"
   echo "its last, the medians over its runs:"
@@ -233,11 +234,15 @@ measure_size() {
   echo "  $game_pixels" | awk '{ printf "  korvane  %12d %12d   pushed / changed %5.2f   start %6.2f ms   end %6.2f ms   %d runs\n", $2, $3, ($3 > 0 ? $2 / $3 : 0), $4, $5, $6 }'
 
   results=()
-  local game_line
+  local game_line follow
   for mode in idle input; do
     game_line=$(measure korvane "$mode" "$game")
     # shellcheck disable=SC2046
-    results+=("$(measure bare "$mode" "$bare" "$(lifetime_of $(cut -d' ' -f7,8 <<<"$game_line"))")")
+    # With input the bare program draws what a move and a click change in the game: the ship's box where the
+    # pointer is, and a shot.
+    follow=()
+    [ "$mode" = input ] && follow=(--follow)
+    results+=("$(measure bare "$mode" "$bare" "${follow[@]}" "$(lifetime_of $(cut -d' ' -f7,8 <<<"$game_line"))")")
     results+=("$game_line")
   done
 
