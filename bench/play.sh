@@ -301,6 +301,8 @@ table_rows() {
   } >>"$work/table"
 }
 
+echo "Korvane: $game, its sounds' drive $work/drive holding the benchmark's own wave files (asound/yehh.wav and"
+echo "asound/haga.wav, a second each), whatever /asound holds on this machine"
 : >"$work/table"
 for size in "${sizes[@]}"; do
   width=${size%x*}
