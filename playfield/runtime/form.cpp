@@ -41,6 +41,10 @@ long area_of(const screen::Rect& r) { return static_cast<long>(r.w) * r.h; }
 // a sprite's old and new places become one rectangle, and so do a star's erased and painted pixels.
 void add_coalesced(std::vector<screen::Rect>& rects, screen::Rect area) {
     constexpr long k_waste_pixels = 64;
+    // An area within one already there adds nothing (a sprite's old place within its two places' union).
+    if (area_of(area) > 16)
+        for (const auto& rect : rects)
+            if (screen::intersect(rect, area) == area) return;
     constexpr std::size_t k_look_back = 8;
     for (;;) {
         bool merged = false;
@@ -211,7 +215,11 @@ void Form::find_picture_changes() {
         if (same(now, picture.painted)) return;
         // The area a shown sprite leaves is not retained: it shows the background and the shapes again.
         if (picture.painted.shown) surface_changes_.push_back(rect_of(picture.painted));
-        if (now.shown) add_frame_change(rect_of(now));
+        // A sprite's old and new places that overlap are composed as one.
+        const screen::Rect old_place = rect_of(picture.painted), new_place = rect_of(now);
+        if (picture.painted.shown && now.shown && !screen::intersect(old_place, new_place).empty())
+            add_frame_change(bounding(old_place, new_place));
+        else if (now.shown) add_frame_change(new_place);
         picture.painted = now;
     });
 }
