@@ -86,6 +86,9 @@ public:
     virtual int width() const = 0;
     virtual int height() const = 0;
 
+    // The image the runtime composes into. It keeps what was written to it from one present to the next (the
+    // runtime compares a new frame's pixels with it to present only those that changed); a screen that loses it
+    // (a new surface after a size change) sends an exposure of the whole frame.
     virtual Frame frame() = 0;
     // Pushes these rectangles of the frame to the display.
     virtual void present(std::span<const Rect> rects) = 0;
