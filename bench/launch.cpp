@@ -93,16 +93,19 @@ int measure_run(Display* display, double seconds, char** argv, FILE* runs_to) {
     std::vector<double> rss_samples;
     int runs = 1;
     const auto end = began + std::chrono::duration<double>(seconds);
+    // A run has ended, by itself or ended by us: its CPU and peak count, and it is noted in runs_to.
+    auto finished = [&](const rusage& usage, bool by_itself) {
+        const double run_cpu = seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime);
+        cpu += run_cpu;
+        peak_rss = std::max(peak_rss, usage.ru_maxrss);
+        if (runs_to) std::fprintf(runs_to, "%d %.6f %d\n", static_cast<int>(child), run_cpu, by_itself ? 1 : 0);
+    };
     for (;;) {
         int status = 0;
         rusage usage{};
         const pid_t done = wait4(child, &status, WNOHANG, &usage);
         if (done == child) {
-            cpu += seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime);
-            if (runs_to)
-                std::fprintf(runs_to, "%d %.6f 1\n", static_cast<int>(child),
-                             seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime));
-            peak_rss = std::max(peak_rss, usage.ru_maxrss);
+            finished(usage, true);
             if (Clock::now() >= end) break;
             child = start(argv);
             ++runs;
@@ -111,11 +114,7 @@ int measure_run(Display* display, double seconds, char** argv, FILE* runs_to) {
         if (Clock::now() >= end) {
             kill(child, SIGTERM);
             wait4(child, &status, 0, &usage);
-            cpu += seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime);
-            if (runs_to)
-                std::fprintf(runs_to, "%d %.6f 0\n", static_cast<int>(child),
-                             seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime));
-            peak_rss = std::max(peak_rss, usage.ru_maxrss);
+            finished(usage, false);
             break;
         }
         if (const long kib = resident_kib(child); kib > 0) rss_samples.push_back(static_cast<double>(kib));

@@ -63,14 +63,7 @@ void ChangeCover::add_row(int x, int y, const std::uint32_t* before, const std::
                 differs = std::memcmp(before + i, after + i, static_cast<std::size_t>(n) * sizeof(std::uint32_t)) != 0;
             }
             if (!differs) continue;
-            const int x0 = x + i, x1 = x + i + n;
-            if (!runs_.empty() && runs_.back().x1 == x0) runs_.back().x1 = x1;
-            // A few unchanged pixels between two changed ones go with them, unless another area's rectangle
-            // holds them already.
-            else if (!runs_.empty() && x0 - runs_.back().x1 <= k_gap && !meets_taken({runs_.back().x1, x0, y, y + 1}))
-                runs_.back().x1 = x1;
-            else
-                runs_.push_back({x0, x1, y, y + 1});
+            add_run(x + i, x + i + n, y);
         }
         // A group's unchanged pixels can lie in another area's rectangle: there the row's runs are found pixel by
         // pixel instead, which keeps them off it.
@@ -88,14 +81,21 @@ void ChangeCover::add_row(int x, int y, const std::uint32_t* before, const std::
 void ChangeCover::find_runs_exactly(int x, int y, const std::uint32_t* before, const std::uint32_t* after,
                                     int width) {
     runs_.clear();
-    for (int i = 0; i < width; ++i) {
-        if (before[i] == after[i]) continue;
-        if (!runs_.empty() && runs_.back().x1 == x + i) runs_.back().x1 = x + i + 1;
-        else if (!runs_.empty() && x + i - runs_.back().x1 <= k_gap && !meets_taken({runs_.back().x1, x + i, y, y + 1}))
-            runs_.back().x1 = x + i + 1;
-        else
-            runs_.push_back({x + i, x + i + 1, y, y + 1});
+    for (int i = 0; i < width; ++i)
+        if (before[i] != after[i]) add_run(x + i, x + i + 1, y);
+}
+
+// Adds changed pixels [x0, x1) of row y, left of none found before, to the row's runs. A few unchanged pixels
+// between them and the last run go with them, unless another area's rectangle holds those already.
+void ChangeCover::add_run(int x0, int x1, int y) {
+    if (!runs_.empty()) {
+        Box& last = runs_.back();
+        if (last.x1 == x0 || (x0 - last.x1 <= k_gap && !meets_taken({last.x1, x0, y, y + 1}))) {
+            last.x1 = x1;
+            return;
+        }
     }
+    runs_.push_back({x0, x1, y, y + 1});
 }
 
 // The rows are taken in bands: a band goes on down while each of its rectangles can take the next row's run of

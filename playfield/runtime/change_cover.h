@@ -21,7 +21,8 @@ public:
     // One row of the area, `width` pixels from (x, y): what the frame held before and holds now. Rows come from
     // the top down.
     void add_row(int x, int y, const std::uint32_t* before, const std::uint32_t* after, int width);
-    // Appends the rectangles that cover every changed pixel of the area, none overlapping another.
+    // Appends the rectangles that cover every changed pixel of the area, none overlapping another (but for an area
+    // of a great many runs, text or noise, which is covered by the one box around its changes).
     void finish(std::vector<screen::Rect>& out);
 
 private:
@@ -31,6 +32,7 @@ private:
     };
     bool meets_taken(const Box& box) const;
     void find_runs_exactly(int x, int y, const std::uint32_t* before, const std::uint32_t* after, int width);
+    void add_run(int x0, int x1, int y);
     void join_row(int y);
     void reduce(std::vector<Box>& boxes) const;
 

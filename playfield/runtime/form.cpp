@@ -37,12 +37,15 @@ screen::Rect bounding(const screen::Rect& a, const screen::Rect& b) {
 
 long area_of(const screen::Rect& r) { return static_cast<long>(r.w) * r.h; }
 
+// Areas of at most this many pixels (a star's) are tiny.
+constexpr long k_tiny_pixels = 16;
+
 // Adds a rectangle to the ones a paint presents, merged with a recent one when their bounding box wastes little:
 // a sprite's old and new places become one rectangle, and so do a star's erased and painted pixels.
 void add_coalesced(std::vector<screen::Rect>& rects, screen::Rect area) {
     constexpr long k_waste_pixels = 64;
     // An area within one already there adds nothing (a sprite's old place within its two places' union).
-    if (area_of(area) > 16)
+    if (area_of(area) > k_tiny_pixels)
         for (const auto& rect : rects)
             if (screen::intersect(rect, area) == area) return;
     constexpr std::size_t k_look_back = 8;
@@ -76,9 +79,6 @@ void add_apart(std::vector<screen::Rect>& rects, screen::Rect area) {
     }
     rects.push_back(area);
 }
-
-// Areas of at most this many pixels are tiny.
-constexpr long k_tiny_pixels = 16;
 
 screen::Rect rect_of(const PaintRecord& record) { return {record.x, record.y, record.w, record.h}; }
 
@@ -242,22 +242,21 @@ void Form::paint() {
     // the pixels that a compose changes are presented. Composed first, the lost areas leave nothing changed for
     // the other areas where they overlap, so that no pixel is presented twice.
     presented_.clear();
-    coalesced_.clear();
-    for (const auto& lost : exposed_) {
-        const screen::Rect area = clip_to_surface(lost);
-        if (!area.empty()) add_coalesced(coalesced_, area);
-    }
-    exposed_.clear();
+    // Moves `areas`, clipped and merged where they nearly overlap, to coalesced_.
+    auto coalesce = [&](std::vector<screen::Rect>& areas) {
+        coalesced_.clear();
+        for (const auto& change : areas) {
+            const screen::Rect area = clip_to_surface(change);
+            if (!area.empty()) add_coalesced(coalesced_, area);
+        }
+        areas.clear();
+    };
+    coalesce(exposed_);
     for (const auto& area : coalesced_) {
         compose(area, nullptr);
         presented_.push_back(area);
     }
-    coalesced_.clear();
-    for (const auto& change : frame_changes_) {
-        const screen::Rect area = clip_to_surface(change);
-        if (!area.empty()) add_coalesced(coalesced_, area);
-    }
-    frame_changes_.clear();
+    coalesce(frame_changes_);
     // The tiny areas (a star's pixels) first, presented whole: joined wherever they overlap, they are apart from
     // one another, and each larger area's rectangles then keep off theirs. Comparing a hundred stars' few pixels
     // one by one would cost more than presenting them.
