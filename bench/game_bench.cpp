@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "game/sky.h"
 #include "playfield/screen/headless_screen.h"
@@ -61,6 +62,25 @@ void BM_MoveAndPaint(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MoveAndPaint);
+
+// The pointer jumping from a quarter to three quarters across and back, as the latency benchmark moves it, and its
+// paint: with the caches warm (0), and cold (1) as after the pause between a player's moves, through a sweep of
+// 32 MiB before each, untimed.
+void BM_JumpAndPaint(benchmark::State& state) {
+    Playfield field(1920, 1080);
+    int step = 0;
+    std::vector<char> sweep(32 << 20);
+    for (auto _ : state) {
+        if (state.range(0))
+            for (std::size_t i = 0; i < sweep.size(); i += 64) ++sweep[i];
+        const float x = (step++ % 2 ? 480.0f : 1440.0f) * 15.0f;
+        time_one(state, [&] {
+            field.sky.Form_MouseMove(0, 0, x, 540.0f * 15.0f);
+            field.sky.paint();
+        });
+    }
+}
+BENCHMARK(BM_JumpAndPaint)->Arg(0)->Arg(1)->UseManualTime();
 
 void BM_Timer1EventAndPaint(benchmark::State& state) {
     Playfield field(1920, 1080);

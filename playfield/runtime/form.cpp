@@ -40,6 +40,21 @@ long area_of(const screen::Rect& r) { return static_cast<long>(r.w) * r.h; }
 // Areas of at most this many pixels (a star's) are tiny.
 constexpr long k_tiny_pixels = 16;
 
+// A compose asks for the frame's rows this many ahead of the row it is at, in pieces of the processor's cache
+// line.
+constexpr int k_rows_ahead = 6;
+constexpr std::size_t k_cache_line = 64;
+
+// Asks the processor to bring the cache line at `p` in, without waiting for it. GCC 12 takes
+// __builtin_prefetch in the compose loop for dead code and drops it, so on x86 the instruction is written out.
+inline void fetch_line(const char* p) {
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetcht0 %0" : : "m"(*p));
+#else
+    __builtin_prefetch(p);
+#endif
+}
+
 // Adds a rectangle to the ones a paint presents, merged with a recent one when their bounding box wastes little:
 // a sprite's old and new places become one rectangle, and so do a star's erased and painted pixels.
 void add_coalesced(std::vector<screen::Rect>& rects, screen::Rect area) {
@@ -401,8 +416,19 @@ void Form::compose(const screen::Rect& area, ChangeCover* changes) {
     });
     const auto row_bytes = static_cast<std::size_t>(area.w) * sizeof(std::uint32_t);
     if (changes) before_.resize(static_cast<std::size_t>(area.w));
+    // The frame's rows lie a whole screen's width apart, too far for the processor to see that the next is
+    // wanted: each is asked for a few rows ahead, so that a paint after a pause (the ship's move) does not wait
+    // for memory row after row.
+    auto fetch = [&](int y) {
+        const auto* from = reinterpret_cast<const char*>(frame.row(y) + area.x);
+        for (std::size_t at = 0; at < row_bytes; at += k_cache_line) fetch_line(from + at);
+        fetch_line(from + row_bytes - 1);
+    };
+    const int fetched_end = std::min(area.y + area.h, area.y + k_rows_ahead);
+    for (int y = area.y; y < fetched_end; ++y) fetch(y);
     // Row by row, so that the row as it was is at hand to compare with.
     for (int y = area.y; y < area.y + area.h; ++y) {
+        if (y + k_rows_ahead < area.y + area.h) fetch(y + k_rows_ahead);
         std::uint32_t* row = frame.row(y) + area.x;
         if (changes) std::memcpy(before_.data(), row, row_bytes);
         surface_.copy_row(area.x, y, area.w, row);
