@@ -106,7 +106,10 @@ public:
           title_(options.title), window_surface_(options.window_surface ? options.window_surface : SDL_GetWindowSurface) {
         if (options.pointer && options.pointer->width > 0) set_pointer(*options.pointer);
         SDL_ShowCursor(SDL_ENABLE);
-        if (reads_exposures_itself()) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        if (reads_exposures_itself()) {
+            SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+            SDL_SetEventFilter(keep_exposures_alone, this);
+        }
         SDL_AddEventWatch(note_size_change, this);
         // The window maps black from its own background; its surface is made when the first frame is composed.
         prepare_window(window_);
@@ -114,6 +117,7 @@ public:
 
     ~SdlScreen() override {
         SDL_DelEventWatch(note_size_change, this);
+        if (reads_exposures_itself()) SDL_SetEventFilter(nullptr, nullptr);
         if (window_outlives_game()) return;
         rendered_.reset();
         SDL_DestroyWindow(window_);
@@ -237,6 +241,16 @@ private:
         cursor_ = SDL_CreateColorCursor(picture, image.hot_x, image.hot_y);
         SDL_FreeSurface(picture);
         if (cursor_) SDL_SetCursor(cursor_);
+    }
+
+    // Every X event comes as a message of its own, the pointer's motions among them, just before the event SDL
+    // makes of it: only an exposure of the window is let into the queue, so that a motion is the first event a
+    // wait returns and not the second, after a needless pump of its own.
+    static int keep_exposures_alone(void* screen, SDL_Event* event) {
+        if (event->type != SDL_SYSWMEVENT) return 1;
+        const auto* self = static_cast<const SdlScreen*>(screen);
+        const auto area = exposed_area(self->window_, *event->syswm.msg, self->whole_frame_given_);
+        return area && !area->empty() ? 1 : 0;
     }
 
     // SDL makes a window's surface anew when it sends a size change, and the event is read later: a size change
