@@ -50,7 +50,10 @@ void ChangeCover::add_row(int x, int y, const std::uint32_t* before, const std::
     runs_.clear();
     if (std::memcmp(before, after, static_cast<std::size_t>(width) * sizeof(std::uint32_t)) != 0) {
         // Four pixels at a time, as two 64-bit words: a run begins and ends at a group's edge, up to three
-        // unchanged pixels wider than the changed ones at each end.
+        // unchanged pixels wider than the changed ones at each end. The run being found is [start, end): a changed
+        // group joins it as add_run joins pixels (next to it, or a few pixels off with no other area's rectangle
+        // between), or else the run is done and the group begins the next.
+        int start = -1, end = 0;
         for (int i = 0; i < width; i += k_group) {
             const int n = std::min(k_group, width - i);
             bool differs;
@@ -63,11 +66,20 @@ void ChangeCover::add_row(int x, int y, const std::uint32_t* before, const std::
                 differs = std::memcmp(before + i, after + i, static_cast<std::size_t>(n) * sizeof(std::uint32_t)) != 0;
             }
             if (!differs) continue;
-            add_run(x + i, x + i + n, y);
+            if (start >= 0 &&
+                (i == end || (i - end <= k_gap && (taken_.empty() || !meets_taken({x + end, x + i, y, y + 1}))))) {
+                end = i + n;
+                continue;
+            }
+            if (start >= 0) runs_.push_back({x + start, x + end, y, y + 1});
+            start = i;
+            end = i + n;
         }
+        if (start >= 0) runs_.push_back({x + start, x + end, y, y + 1});
         // A group's unchanged pixels can lie in another area's rectangle: there the row's runs are found pixel by
         // pixel instead, which keeps them off it.
-        if (std::any_of(runs_.begin(), runs_.end(), [&](const Box& run) { return meets_taken(run); }))
+        if (!taken_.empty() &&
+            std::any_of(runs_.begin(), runs_.end(), [&](const Box& run) { return meets_taken(run); }))
             find_runs_exactly(x, y, before, after, width);
     }
     if (!runs_.empty()) {
