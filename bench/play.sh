@@ -20,7 +20,8 @@
 # /asound holds on the machine, nor the chime that stands in for a missing one.
 #   latency    from an XTest pointer motion to the ship's pixels having moved, and from a click to the shot's
 #              first pixels, on the X server (bench/latency.cpp): median and 95th percentile of the samples,
-#              against bare_sdl --follow, whose rectangle follows the pointer and whose shot shows at once
+#              against bare_sdl --follow, whose rectangle follows the pointer and whose shot shows at once; in
+#              five rounds, the programs in turn, each figure the median of the rounds'
 #   pixels     with input as above, in a run of its own with tools/pushed_pixels.cpp preloaded (its shadow
 #              copy costs CPU of its own): the pixels pushed to the window a second, the pixels among them that
 #              changed what the window showed, and their ratio; and each run's start and end apart from its
@@ -42,6 +43,7 @@ sizes=()
 seconds=20
 launches=51
 samples=200
+latency_rounds=5
 build="build-release"
 usage="usage: bench/play.sh [--size WIDTHxHEIGHT]... [--seconds N] [--launches N] [--samples N] [--build DIR]"
 while [ $# -gt 1 ]; do
@@ -134,6 +136,16 @@ value_of() { tr ' ' '\n' <<<"$2" | sed -n "s/^$1=//p"; }
 
 median_of() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
+# The latency benchmark's lines of several rounds on standard input, as one line of each figure's median over them.
+latency_medians() {
+  local lines figure out=""
+  lines=$(cat)
+  for figure in move_median_ms move_p95_ms click_median_ms click_p95_ms; do
+    out+="$figure=$(while read -r line; do value_of "$figure" "$line"; done <<<"$lines" | median_of) "
+  done
+  echo "${out}rounds=$(wc -l <<<"$lines")"
+}
+
 # measure NAME MODE PROGRAM...: prints "name mode cpu xcpu peak_rss_mib median_rss_mib runs wall_s"
 measure() {
   local name=$1 mode=$2
@@ -215,14 +227,30 @@ measure_size() {
   printf '  bare     %6.1f ms   (%s to %s)\n' "$bare_mapped" "$(sort -n "$work/bare_mapped" | head -1)" "$(sort -n "$work/bare_mapped" | tail -1)"
   printf '  korvane  %6.1f ms   (%s to %s)\n' "$game_mapped" "$(sort -n "$work/game_mapped" | head -1)" "$(sort -n "$work/game_mapped" | tail -1)"
 
+  # In rounds, the two programs in turn and each round's order the other way round from the last, so that a
+  # machine's load that comes and goes weighs on both alike; each figure is the median of its rounds'.
   start_screen
-  bare_latency=$(DISPLAY=$display SDL_AUDIODRIVER=dummy "$latency" --samples "$samples" "$bare" --follow)
-  game_latency=$(DISPLAY=$display SDL_AUDIODRIVER=dummy "$latency" --samples "$samples" "$game")
+  : >"$work/bare_latency"
+  : >"$work/game_latency"
+  local per_round=$(((samples + latency_rounds - 1) / latency_rounds))
+  for ((i = 0; i < latency_rounds; i++)); do
+    for who in $( ((i % 2 == 0)) && echo bare game || echo game bare); do
+      if [ "$who" = bare ]; then
+        DISPLAY=$display SDL_AUDIODRIVER=dummy "$latency" --samples "$per_round" "$bare" --follow >>"$work/bare_latency"
+      else
+        DISPLAY=$display SDL_AUDIODRIVER=dummy "$latency" --samples "$per_round" "$game" >>"$work/game_latency"
+      fi
+    done
+  done
   stop_xvfb
+  bare_latency=$(latency_medians <"$work/bare_latency")
+  game_latency=$(latency_medians <"$work/game_latency")
   echo
-  echo "Latency, $samples samples each:"
+  echo "Latency, $latency_rounds rounds of $per_round samples each, the medians of the rounds' figures:"
   echo "  bare     $bare_latency"
   echo "  korvane  $game_latency"
+  echo "  a move's median, round by round: bare $(sed -n 's/^move_median_ms=\([0-9.]*\).*/\1/p' "$work/bare_latency" | tr '\n' ' ')"
+  echo "                                   korvane $(sed -n 's/^move_median_ms=\([0-9.]*\).*/\1/p' "$work/game_latency" | tr '\n' ' ')"
 
   game_pixels=$(pixels korvane "$game")
   # shellcheck disable=SC2046
