@@ -53,6 +53,11 @@ int play(const SkyMaker& make_sky) {
     }
     const int status = runtime::run(*sky, *screen, typeface);
     if (sound::audio_left_behind()) end(status);  // before the screen's SDL_Quit
+    // The process ends next, and the window with its connection to the display. Destroyed by SDL, a window that
+    // covers the monitor is first taken out of fullscreen, and SDL then waits up to 100 ms for a window manager
+    // to answer (4 ms of CPU in its round trips where none does). Kept where a leak check still sees it.
+    [[maybe_unused]] static screen::Screen* goes_with_the_process = nullptr;
+    goes_with_the_process = screen.release();
     return status;
 }
 
