@@ -76,11 +76,17 @@ struct AudioDevice::State {
     }
 
     void wait_until_played(Uint64 deadline) const {
-        // The queue empties as the device takes its last buffer, not when that buffer has been heard.
-        while (SDL_GetQueuedAudioSize(device) > 0 && SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_PLAYING) {
+        // The queue empties as the device takes its last buffer, not when that buffer has been heard. Each wait
+        // lasts as long as what is queued takes to play, and at least a poll's time: a few wake-ups a sound
+        // rather than one every poll.
+        const Uint64 bytes_per_second =
+            static_cast<Uint64>(format.frequency) * static_cast<Uint64>(format.channels) * sizeof(std::int16_t);
+        while (const Uint32 queued = SDL_GetQueuedAudioSize(device)) {
+            if (SDL_GetAudioDeviceStatus(device) != SDL_AUDIO_PLAYING) break;
             const Uint64 now = SDL_GetTicks64();
             if (now >= deadline) return;
-            SDL_Delay(static_cast<Uint32>(std::min<Uint64>(k_poll_ms, deadline - now)));
+            const Uint64 playing_ms = std::max<Uint64>(k_poll_ms, queued * 1000 / bytes_per_second);
+            SDL_Delay(static_cast<Uint32>(std::min(playing_ms, deadline - now)));
         }
         if (SDL_GetAudioDeviceStatus(device) != SDL_AUDIO_PLAYING) return;
         // Then the device's own buffers drain: two of its buffers and a little for the system's mixer, within the
