@@ -136,12 +136,15 @@ value_of() { tr ' ' '\n' <<<"$2" | sed -n "s/^$1=//p"; }
 
 median_of() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
+# round_figures FIGURE: the figure of each of the latency benchmark's lines on standard input, one a line.
+round_figures() { while read -r line; do value_of "$1" "$line"; done; }
+
 # The latency benchmark's lines of several rounds on standard input, as one line of each figure's median over them.
 latency_medians() {
   local lines figure out=""
   lines=$(cat)
   for figure in move_median_ms move_p95_ms click_median_ms click_p95_ms; do
-    out+="$figure=$(while read -r line; do value_of "$figure" "$line"; done <<<"$lines" | median_of) "
+    out+="$figure=$(round_figures "$figure" <<<"$lines" | median_of) "
   done
   echo "${out}rounds=$(wc -l <<<"$lines")"
 }
@@ -249,8 +252,8 @@ measure_size() {
   echo "Latency, $latency_rounds rounds of $per_round samples each, the medians of the rounds' figures:"
   echo "  bare     $bare_latency"
   echo "  korvane  $game_latency"
-  echo "  a move's median, round by round: bare $(sed -n 's/^move_median_ms=\([0-9.]*\).*/\1/p' "$work/bare_latency" | tr '\n' ' ')"
-  echo "                                   korvane $(sed -n 's/^move_median_ms=\([0-9.]*\).*/\1/p' "$work/game_latency" | tr '\n' ' ')"
+  echo "  a move's median, round by round: bare $(round_figures move_median_ms <"$work/bare_latency" | tr '\n' ' ')"
+  echo "                                   korvane $(round_figures move_median_ms <"$work/game_latency" | tr '\n' ' ')"
 
   game_pixels=$(pixels korvane "$game")
   # shellcheck disable=SC2046

@@ -46,13 +46,18 @@ bool ChangeCover::meets_taken(const Box& box) const {
     return std::any_of(taken_.begin(), taken_.end(), [&](const Box& other) { return box.meets(other); });
 }
 
+// Whether changed pixels from x0 on in row y join a run that ends at `run_end`: next to it, or a few unchanged
+// pixels off, unless another area's rectangle holds those already.
+inline bool ChangeCover::joins(int run_end, int x0, int y) const {
+    return run_end == x0 || (x0 - run_end <= k_gap && (taken_.empty() || !meets_taken({run_end, x0, y, y + 1})));
+}
+
 void ChangeCover::add_row(int x, int y, const std::uint32_t* before, const std::uint32_t* after, int width) {
     runs_.clear();
     if (std::memcmp(before, after, static_cast<std::size_t>(width) * sizeof(std::uint32_t)) != 0) {
         // Four pixels at a time, as two 64-bit words: a run begins and ends at a group's edge, up to three
         // unchanged pixels wider than the changed ones at each end. The run being found is [start, end): a changed
-        // group joins it as add_run joins pixels (next to it, or a few pixels off with no other area's rectangle
-        // between), or else the run is done and the group begins the next.
+        // group that joins it widens it, or else the run is done and the group begins the next.
         int start = -1, end = 0;
         for (int i = 0; i < width; i += k_group) {
             const int n = std::min(k_group, width - i);
@@ -66,8 +71,7 @@ void ChangeCover::add_row(int x, int y, const std::uint32_t* before, const std::
                 differs = std::memcmp(before + i, after + i, static_cast<std::size_t>(n) * sizeof(std::uint32_t)) != 0;
             }
             if (!differs) continue;
-            if (start >= 0 &&
-                (i == end || (i - end <= k_gap && (taken_.empty() || !meets_taken({x + end, x + i, y, y + 1}))))) {
+            if (start >= 0 && joins(x + end, x + i, y)) {
                 end = i + n;
                 continue;
             }
@@ -97,15 +101,11 @@ void ChangeCover::find_runs_exactly(int x, int y, const std::uint32_t* before, c
         if (before[i] != after[i]) add_run(x + i, x + i + 1, y);
 }
 
-// Adds changed pixels [x0, x1) of row y, left of none found before, to the row's runs. A few unchanged pixels
-// between them and the last run go with them, unless another area's rectangle holds those already.
+// Adds changed pixels [x0, x1) of row y, left of none found before, to the row's runs.
 void ChangeCover::add_run(int x0, int x1, int y) {
-    if (!runs_.empty()) {
-        Box& last = runs_.back();
-        if (last.x1 == x0 || (x0 - last.x1 <= k_gap && !meets_taken({last.x1, x0, y, y + 1}))) {
-            last.x1 = x1;
-            return;
-        }
+    if (!runs_.empty() && joins(runs_.back().x1, x0, y)) {
+        runs_.back().x1 = x1;
+        return;
     }
     runs_.push_back({x0, x1, y, y + 1});
 }

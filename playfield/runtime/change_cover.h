@@ -32,6 +32,7 @@ private:
     };
     bool meets_taken(const Box& box) const;
     void find_runs_exactly(int x, int y, const std::uint32_t* before, const std::uint32_t* after, int width);
+    bool joins(int run_end, int x0, int y) const;
     void add_run(int x0, int x1, int y);
     void join_row(int y);
     void reduce(std::vector<Box>& boxes) const;
