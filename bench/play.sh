@@ -72,7 +72,7 @@ case "$seconds$launches$samples" in
 esac
 
 scripts/install-deps test >/dev/null
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKORVANE_TESTS=OFF >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKORVANE_TESTS=OFF -DKORVANE_BENCH=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target korvane_drive_folder korvane_bare_sdl korvane_bench_launch \
   korvane_bench_latency korvane_pushed_pixels >/dev/null
 bare=$build/bench/korvane_bare_sdl
