@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps test
 
 build=${1:-build}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_TESTS=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target korvane_reliability_tests
 # A sanitizer build registers no memcheck test; finding none is a failure, not a pass.
 ctest --test-dir "$build" -C valgrind -L valgrind --no-tests=error --output-on-failure
