@@ -107,8 +107,10 @@ exec_line=$(sed -n 's/^Exec=//p' "$unpacked/usr/share/applications/korvane.deskt
 [ "$exec_line" = /usr/games/korvane ] || fail "the desktop entry's Exec is \"$exec_line\", not /usr/games/korvane"
 changelog_version=$(zcat "$unpacked/usr/share/doc/korvane/changelog.gz" | dpkg-parsechangelog -l - -S Version)
 [ "$changelog_version" = "$version" ] || fail "the changelog's newest entry is $changelog_version, not $version"
-# The copyright file's licence, its one-space indent and its "." lines undone, is the text of LICENSE.
-licence=$(sed -n '/^License: Expat$/,$p' "$unpacked/usr/share/doc/korvane/copyright" | tail -n +2 | sed 's/^ //; s/^\.$//')
+# The copyright file's licence, its one-space indent and its "." lines undone, is the text of LICENSE: the Expat
+# stanza, up to the empty line that ends it.
+licence=$(sed -n '/^License: Expat$/,/^$/p' "$unpacked/usr/share/doc/korvane/copyright" | sed '1d; /^$/d' |
+  sed 's/^ //; s/^\.$//')
 [ "$licence" = "$(sed -n '/^Permission/,$p' "$source_dir/LICENSE")" ] || fail "the copyright file's licence is not LICENSE"
 [ "$("$korvane" --version)" = "korvane $version" ] || fail "the packaged binary is not version $version"
 
