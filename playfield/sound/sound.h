@@ -3,12 +3,12 @@
 //
 // SDL's audio subsystem is started at the first call, not at start-up; the device is opened for each sound and
 // closed when it has ended. The path is a Windows drive path: system_sound_file (path_mapping.h) finds its file on
-// this file system, on the drive or, where the drive has none, by its name alone in the folders the caller names, and the platform's read_regular_file (playfield/platform/regular_file.h) reads it. SDL's wave
-// loader decodes it (PCM of 8 to 32 bits, float, A-law, mu-law and ADPCM, up to eight channels), and it is
-// converted to the device's format. A
-// file that is missing, empty, not a wave file or otherwise cannot be played gives the built-in default sound
-// instead: a short two-note chime, synthesised in code. With no audio device the call returns false at once,
-// without reading the file.
+// this file system, on the drive or, where the drive has none, by its name alone in the folders the caller
+// names, and the platform's read_regular_file (playfield/platform/regular_file.h) reads it. SDL's wave loader
+// decodes it (PCM of 8 to 32 bits, float, A-law, mu-law and ADPCM, up to eight channels), and it is converted to
+// the device's format. A file that is missing, empty, not a wave file or otherwise cannot be played gives the
+// built-in default sound instead: a short two-note chime, synthesised in code. With no audio device the call
+// returns false at once, without reading the file.
 //
 // Limits, so that a damaged or lying file cannot hang the caller or exhaust memory: at most k_max_file_bytes of
 // a file are read, only sounds of 1 to 8 channels at 1,000 to 384,000 Hz are played, and at most k_max_seconds

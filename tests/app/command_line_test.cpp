@@ -25,7 +25,8 @@ TEST(CommandLine, HelpSaysWhatTheGameIsAndHowToPlay) {
     EXPECT_EQ(help->status, 0);
     EXPECT_EQ(help->err, "");
     EXPECT_EQ(help->out.rfind("Usage: korvane [--help | --version]\n", 0), 0u) << help->out;
-    for (const char* part : {"arcade shooter", "fills the screen", "mouse", "shot", "F1", "quit", "chime", "--version"}) {
+    for (const char* part :
+         {"arcade shooter", "fills the screen", "mouse", "shot", "F1", "quit", "chime", "--version"}) {
         EXPECT_NE(help->out.find(part), std::string::npos) << "the help does not mention " << part;
     }
     // Where the wave files are looked for, in the platform's own terms.

@@ -51,7 +51,8 @@ TEST(SoundFolders, AreTheDataFoldersTheEnvironmentNames) {
         const char* data_dirs;
         std::vector<fs::path> folders;
     } cases[] = {
-        {"/home/p", nullptr, nullptr, {"/home/p/.local/share/korvane", "/usr/local/share/korvane", "/usr/share/korvane"}},
+        {"/home/p", nullptr, nullptr,
+         {"/home/p/.local/share/korvane", "/usr/local/share/korvane", "/usr/share/korvane"}},
         {"/home/p", "", "", {"/home/p/.local/share/korvane", "/usr/local/share/korvane", "/usr/share/korvane"}},
         {"/home/p", "/data", "/a:/b/", {"/data/korvane", "/a/korvane", "/b/korvane"}},
         // A relative data home is no data home: the default stands in its place.
