@@ -2,12 +2,13 @@
 
 #include <string_view>
 
+#include "app/sound_folders.h"
 #include "playfield/platform/printable.h"
 
 namespace app {
 namespace {
 
-constexpr std::string_view k_usage = R"(Usage: korvane [--help | --version]
+constexpr std::string_view k_usage_start = R"(Usage: korvane [--help | --version]
 
 Korvane is a fullscreen arcade shooter. Fifteen aliens drop down the screen in
 three rows, and two motherships cross it and bomb the ship when they pass over
@@ -20,16 +21,18 @@ it. Run without arguments, it fills the screen at once and the game begins.
 Seventeen enemies destroyed save the earth; three aliens reaching the ship, or
 one bomb, and it is lost. Each run is one game.
 
-The end plays /asound/yehh.wav when the earth is saved and /asound/haga.wav
-when it is lost (each name matched without regard to case), or a built-in
-chime when the file is missing.
+)";
 
+constexpr std::string_view k_usage_end = R"(
   --help     print this help and exit
   --version  print the version and exit
 )";
 
+// The wave files' places are the platform's.
+std::string usage() { return std::string(k_usage_start) + std::string(sound_files_help()) + std::string(k_usage_end); }
+
 CommandLineAnswer refusal(const std::string& reason) {
-    return {2, "", "korvane: " + reason + "\n" + std::string(k_usage)};
+    return {2, "", "korvane: " + reason + "\n" + usage()};
 }
 
 }  // namespace
@@ -42,7 +45,7 @@ std::optional<CommandLineAnswer> answer_command_line(int argc, const char* const
         return refusal((first.starts_with('-') ? "unknown option " : "unexpected argument ") + platform::quoted(first));
     }
     if (argc > 2) return refusal("unexpected argument " + platform::quoted(argv[2]));
-    if (first == "--help") return CommandLineAnswer{0, std::string(k_usage), ""};
+    if (first == "--help") return CommandLineAnswer{0, usage(), ""};
     return CommandLineAnswer{0, "korvane " KORVANE_VERSION "\n", ""};
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "app/sound_folders.h"
 #include "playfield/pictures/pictures.h"
 #include "playfield/platform/busy_count.h"
 #include "playfield/runtime/event_loop.h"
@@ -45,8 +46,13 @@ int play(const SkyMaker& make_sky) {
     }
     text::FreetypeTypeface typeface;
     const std::unique_ptr<game::Sky> sky = make_sky();
-    // The real sound, unless the maker gave the sky a sound of its own.
-    if (!sky->play_sound) sky->play_sound = sound::sndPlaySoundA;
+    // The real sound, unless the maker gave the sky a sound of its own: a wave file that the drive lacks is looked
+    // for in the platform's folders, read from the environment once, now.
+    if (!sky->play_sound) {
+        sky->play_sound = [folders = sound_folders()](const char* path, std::uint32_t flags) {
+            return runtime::Long{sound::play_sound(path, flags, folders)};
+        };
+    }
     // The end's pause counts every pass, with the platform's turn between slices of the count where it needs one.
     if (sky->pause) {
         sky->pause = [count = std::move(sky->pause)](runtime::Long passes) { platform::count_in_slices(passes, count); };

@@ -66,24 +66,51 @@ std::optional<fs::path> find_entry(const fs::path& directory, const std::string&
     return directory / *best;
 }
 
-}  // namespace
-
-std::optional<fs::path> map_drive_path(std::string_view windows_path, const fs::path& drive_root) {
+// The components of a drive path after its drive, or nullopt when it is no drive path or leaves its drive.
+std::optional<std::vector<std::string>> drive_path_components(std::string_view windows_path) {
     if (windows_path.size() < 3 || !is_ascii_letter(windows_path[0]) || windows_path[1] != ':' ||
         !is_separator(windows_path[2])) {
         return std::nullopt;
     }
+    std::vector<std::string> components = split_components(windows_path.substr(3));
+    for (const std::string& name : components) {
+        if (name == "." || name == "..") return std::nullopt;
+    }
+    return components;
+}
+
+std::optional<fs::path> walk_drive(const std::vector<std::string>& components, const fs::path& drive_root) {
     std::error_code error;
     if (!fs::is_directory(drive_root, error)) return std::nullopt;
-
     fs::path found = drive_root;
-    for (const std::string& name : split_components(windows_path.substr(3))) {
-        if (name == "." || name == "..") return std::nullopt;
+    for (const std::string& name : components) {
         std::optional<fs::path> entry = find_entry(found, name);
         if (!entry) return std::nullopt;
         found = std::move(*entry);
     }
     return found;
+}
+
+}  // namespace
+
+std::optional<fs::path> map_drive_path(std::string_view windows_path, const fs::path& drive_root) {
+    const std::optional<std::vector<std::string>> components = drive_path_components(windows_path);
+    if (!components) return std::nullopt;
+    return walk_drive(*components, drive_root);
+}
+
+std::optional<fs::path> find_sound_file(std::string_view windows_path, const fs::path& drive_root,
+                                        const std::vector<fs::path>& folders) {
+    const std::optional<std::vector<std::string>> components = drive_path_components(windows_path);
+    if (!components) return std::nullopt;
+    if (std::optional<fs::path> on_drive = walk_drive(*components, drive_root)) return on_drive;
+    if (components->empty()) return std::nullopt;  // the drive itself has no name to look for
+    for (const fs::path& folder : folders) {
+        std::error_code error;
+        if (!fs::is_directory(folder, error)) continue;
+        if (std::optional<fs::path> entry = find_entry(folder, components->back())) return entry;
+    }
+    return std::nullopt;
 }
 
 }  // namespace sound

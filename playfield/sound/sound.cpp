@@ -26,12 +26,13 @@ SoundPlayer::~SoundPlayer() = default;
 
 bool SoundPlayer::left_behind() const { return device_->left_behind(); }
 
-std::int32_t SoundPlayer::play(const char* path, std::uint32_t flags) {
-    return play_file(path, flags, [](const char* name) { return system_sound_file(name); });
+std::int32_t SoundPlayer::play(const char* path, std::uint32_t flags, const SoundFolders& folders) {
+    return play_file(path, flags, [&](const char* name) { return system_sound_file(name, folders); });
 }
 
-std::int32_t SoundPlayer::play_on_drive(const char* path, std::uint32_t flags, const std::filesystem::path& drive_root) {
-    return play_file(path, flags, [&](const char* name) { return map_drive_path(name, drive_root); });
+std::int32_t SoundPlayer::play_on_drive(const char* path, std::uint32_t flags, const std::filesystem::path& drive_root,
+                                        const SoundFolders& folders) {
+    return play_file(path, flags, [&](const char* name) { return find_sound_file(name, drive_root, folders); });
 }
 
 // The file is looked for only once the device is open: with no device, nothing is read.
@@ -52,8 +53,13 @@ std::int32_t SoundPlayer::play_file(const char* path, std::uint32_t flags, const
 
 bool audio_left_behind() { return system_player().left_behind(); }
 
-std::int32_t play_sound_on_drive(const char* path, std::uint32_t flags, const std::filesystem::path& drive_root) {
-    return system_player().play_on_drive(path, flags, drive_root);
+std::int32_t play_sound_on_drive(const char* path, std::uint32_t flags, const std::filesystem::path& drive_root,
+                                 const SoundFolders& folders) {
+    return system_player().play_on_drive(path, flags, drive_root, folders);
+}
+
+std::int32_t play_sound(const char* path, std::uint32_t flags, const SoundFolders& folders) {
+    return system_player().play(path, flags, folders);
 }
 
 std::int32_t sndPlaySoundA(const char* path, std::uint32_t flags) { return system_player().play(path, flags); }

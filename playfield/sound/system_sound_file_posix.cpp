@@ -4,8 +4,9 @@
 
 namespace sound {
 
-std::optional<std::filesystem::path> system_sound_file(std::string_view windows_path) {
-    return map_drive_path(windows_path);
+std::optional<std::filesystem::path> system_sound_file(std::string_view windows_path,
+                                                       const std::vector<std::filesystem::path>& folders) {
+    return find_sound_file(windows_path, "/", folders);
 }
 
 }  // namespace sound

@@ -10,7 +10,8 @@
 
 namespace sound {
 
-std::optional<std::filesystem::path> system_sound_file(std::string_view windows_path) {
+std::optional<std::filesystem::path> system_sound_file(std::string_view windows_path,
+                                                       const std::vector<std::filesystem::path>&) {
     if (windows_path.empty() || windows_path.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         return std::nullopt;
     const int size = static_cast<int>(windows_path.size());

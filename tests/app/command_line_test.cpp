@@ -25,9 +25,22 @@ TEST(CommandLine, HelpSaysWhatTheGameIsAndHowToPlay) {
     EXPECT_EQ(help->status, 0);
     EXPECT_EQ(help->err, "");
     EXPECT_EQ(help->out.rfind("Usage: korvane [--help | --version]\n", 0), 0u) << help->out;
-    for (const char* part : {"arcade shooter", "fills the screen", "mouse", "shot", "F1", "quit", "/asound/yehh.wav",
-                             "/asound/haga.wav", "--version"}) {
+    for (const char* part :
+         {"arcade shooter", "fills the screen", "mouse", "shot", "F1", "quit", "chime", "--version"}) {
         EXPECT_NE(help->out.find(part), std::string::npos) << "the help does not mention " << part;
+    }
+    // Where the wave files are looked for, in the platform's own terms.
+#if defined(_WIN32)
+    const std::vector<const char*> places = {"c:\\asound\\yehh.wav", "c:\\asound\\haga.wav"};
+    EXPECT_EQ(help->out.find("/asound"), std::string::npos) << "the help names a Linux path on Windows";
+#elif defined(__EMSCRIPTEN__)
+    const std::vector<const char*> places = {"/asound/yehh.wav", "/asound/haga.wav"};
+#else
+    const std::vector<const char*> places = {"yehh.wav", "haga.wav", "/asound/", "~/.local/share/korvane/",
+                                             "$XDG_DATA_HOME/korvane/", "$XDG_DATA_DIRS", "/usr/share/"};
+#endif
+    for (const char* place : places) {
+        EXPECT_NE(help->out.find(place), std::string::npos) << "the help does not name " << place << "\n" << help->out;
     }
     // It reads on an 80-column terminal.
     std::size_t start = 0;

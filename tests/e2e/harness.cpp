@@ -393,7 +393,9 @@ Game& Session::start_game(const std::function<void(Environment&)>& adjust, const
         .unset("SDL_VIDEODRIVER")
         .set("SDL_AUDIODRIVER", "disk")
         .set("SDL_DISKAUDIOFILE", (dir() / "audio.raw").string())
-        .set("KORVANE_NO_MESSAGE_BOX", "1");
+        .set("KORVANE_NO_MESSAGE_BOX", "1")
+        // The end's wave files are looked for in the system's data folders too: none of the machine's.
+        .set("XDG_DATA_DIRS", (dir() / "system-data").string());
     if (adjust) adjust(environment);
     game_ = std::make_unique<Game>(std::vector<std::string>{binary.string()}, environment, dir());
     return *game_;

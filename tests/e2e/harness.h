@@ -11,7 +11,8 @@
 //   session.click(1);                             // key("F1"), key("shift+F1"), key("Escape Return"): one
 //                                                 // after the other
 //   e2e::Game& game = session.start_game();       // app/korvane with DISPLAY, SDL's disk audio into the folder
-//                                                 // (audio.raw), KORVANE_NO_MESSAGE_BOX=1; start_game(adjust,
+//                                                 // (audio.raw), KORVANE_NO_MESSAGE_BOX=1, XDG_DATA_DIRS a
+//                                                 // folder of the session's; start_game(adjust,
 //                                                 // e2e::fault_binary()) runs the build whose tick fails,
 //                                                 // start_game(adjust, e2e::drive_folder_binary()) the one
 //                                                 // whose sounds' drive is a folder of the test's

@@ -1,6 +1,7 @@
-// The lost game's wave file, read from the drive: the test build whose sounds' drive is a folder of the test's
-// own plays the haga.wav it finds there, whatever the case of its names, and a damaged one gives the chime; the
-// game ends with status 0 either way.
+// The lost game's wave file, read from the drive or, where the drive has none, from the user's data folder: the
+// test build whose sounds' drive is a folder of the test's own plays the haga.wav it finds, whatever the case of
+// its names, and a damaged one on the drive gives the chime even where the data folder has a good one; the game
+// ends with status 0 either way.
 
 #include <gtest/gtest.h>
 
@@ -18,32 +19,36 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-// A lost game (the ship left standing in the aliens' way) of the drive-folder build, with `make_haga` making the
-// drive's ASound\Haga.WAV, which the game names c:\asound\haga.wav. Returns its status; what it played is in the
-// session's audio.raw.
+constexpr double k_seconds = 0.3, k_hz = 440;
+
+void write_tone(const fs::path& file) {
+    fs::create_directories(file.parent_path());
+    sound_test::write_file(file, sound_test::sine_wave(sound_test::wave_format(22050), k_seconds, k_hz));
+}
+
+// A lost game (the ship left standing in the aliens' way) of the drive-folder build, with the session's drive/ as
+// its drive, data/ as XDG_DATA_HOME and no system data folder that the machine has, after `make_files` has made
+// what it likes in the session's folder. The game names its file c:\asound\haga.wav. Returns its status; what it
+// played is in the session's audio.raw.
 std::optional<e2e::ExitStatus> play_lost_game(e2e::Session& session,
-                                              const std::function<void(const fs::path&)>& make_haga) {
+                                              const std::function<void(const fs::path& dir)>& make_files) {
     const fs::path drive = session.dir() / "drive";
-    fs::create_directories(drive / "ASound");
-    make_haga(drive / "ASound" / "Haga.WAV");
+    fs::create_directories(drive);
+    make_files(session.dir());
     session.move_pointer(640, session.size().height - 4);
     e2e::Game& game = session.start_game(
-        [&](e2e::Environment& environment) { environment.set("KORVANE_DRIVE_FOLDER", drive.string()); },
+        [&](e2e::Environment& environment) {
+            environment.set("KORVANE_DRIVE_FOLDER", drive.string())
+                .set("XDG_DATA_HOME", (session.dir() / "data").string())
+                .set("XDG_DATA_DIRS", (session.dir() / "system-data").string());
+        },
         e2e::drive_folder_binary());
     session.wait_for_window("Korvane");
     return game.wait_for_exit(60s);
 }
 
-TEST(LostGameSound, WaveFileOnTheDriveIsPlayed) {
-    e2e::Session session;
-    constexpr double k_seconds = 0.3, k_hz = 440;
-    const auto status = play_lost_game(session, [&](const fs::path& file) {
-        sound_test::write_file(file, sound_test::sine_wave(sound_test::wave_format(22050), k_seconds, k_hz));
-    });
-    ASSERT_TRUE(status.has_value()) << "the game did not end";
-    EXPECT_TRUE(status->exited && status->code == 0) << status->describe();
-    EXPECT_EQ(session.game().stderr_text(), "");
-
+// The capture holds the tone, and nothing longer: not the chime (0.8 s).
+void expect_tone_heard(const e2e::Session& session) {
     const sound::AudioFormat format = sound::k_preferred_format;
     const sound::Samples capture = e2e::read_capture(session.dir() / "audio.raw");
     const auto heard = sound_test::sound_span(capture, format);
@@ -55,11 +60,38 @@ TEST(LostGameSound, WaveFileOnTheDriveIsPlayed) {
     EXPECT_GT(sound_test::tone_share(tone, format, k_hz), 0.8);
 }
 
+TEST(LostGameSound, WaveFileOnTheDriveIsPlayed) {
+    e2e::Session session;
+    const auto status = play_lost_game(session, [](const fs::path& dir) { write_tone(dir / "drive/ASound/Haga.WAV"); });
+    ASSERT_TRUE(status.has_value()) << "the game did not end";
+    EXPECT_TRUE(status->exited && status->code == 0) << status->describe();
+    EXPECT_EQ(session.game().stderr_text(), "");
+    expect_tone_heard(session);
+}
+
+// A player without root has no /asound: the file stands flat in the game's folder of the user's data folder.
+TEST(LostGameSound, WaveFileInTheUserDataFolderIsPlayedWhereTheDriveHasNone) {
+    e2e::Session session;
+    const auto status = play_lost_game(session, [](const fs::path& dir) {
+        fs::create_directories(dir / "drive/asound");
+        write_tone(dir / "data/korvane/HAGA.wav");
+    });
+    ASSERT_TRUE(status.has_value()) << "the game did not end";
+    EXPECT_TRUE(status->exited && status->code == 0) << status->describe();
+    EXPECT_EQ(session.game().stderr_text(), "");
+    expect_tone_heard(session);
+}
+
 class LostGameDamagedSound : public testing::TestWithParam<sound_test::DamagedWave> {};
 
 TEST_P(LostGameDamagedSound, EndsWithTheChime) {
     e2e::Session session;
-    const auto status = play_lost_game(session, GetParam().make);
+    // A good file in the user's data folder is not reached: the drive's file is there, damaged as it is.
+    const auto status = play_lost_game(session, [this](const fs::path& dir) {
+        fs::create_directories(dir / "drive/ASound");
+        GetParam().make(dir / "drive/ASound/Haga.WAV");
+        write_tone(dir / "data/korvane/haga.wav");
+    });
     ASSERT_TRUE(status.has_value()) << "the game did not end";
     EXPECT_TRUE(status->exited && status->code == 0) << status->describe();
     EXPECT_EQ(session.game().stderr_text(), "");
