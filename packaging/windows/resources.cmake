@@ -17,7 +17,7 @@ ExternalProject_Add(korvane_host_tools
   BUILD_BYPRODUCTS ${korvane_host_tools}/korvane_make_icon
 )
 
-set(KORVANE_ICO ${CMAKE_CURRENT_BINARY_DIR}/korvane.ico)
+set(KORVANE_ICO ${CMAKE_CURRENT_BINARY_DIR}/korvane.ico CACHE INTERNAL "korvane.exe's icon file, as made")
 add_custom_command(
   OUTPUT ${KORVANE_ICO}
   COMMAND ${korvane_host_tools}/korvane_make_icon ${PROJECT_SOURCE_DIR}/assets/ship.bmp 16,32,48,256 ${KORVANE_ICO}
