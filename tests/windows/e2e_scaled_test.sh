@@ -47,7 +47,8 @@ read -r scale screen_width screen_height < <(wine "$dir/$(basename "$sdl_scale")
 shot=$dir/shot.png
 screenshot() { import -window root "$shot"; }
 pixels_of() {
-  convert "$shot" ${2:+-crop "$2"} -format %c histogram:info: | awk -v colour="$1" '$3 == colour { n = $1 } END { print n + 0 }' | tr -d :
+  convert "$shot" ${2:+-crop "$2"} -format %c histogram:info: |
+    awk -v colour="$1" '$3 == colour { n = $1 } END { print n + 0 }' | tr -d :
 }
 poll() {
   local seconds=$1 deadline
@@ -65,7 +66,7 @@ in_whole_blocks() {
   local differing
   convert "$shot" -sample 50% -scale 200% "$dir/blocks.png"
   differing=$(compare -metric AE "$shot" "$dir/blocks.png" null: 2>&1) || true
-  [ "$differing" = 0 ] || { cp "$shot" "$dir/../korvane-scaled-failed.png" 2>/dev/null; fail "$1: $differing pixels are not in 2 x 2 blocks"; }
+  [ "$differing" = 0 ] || fail "$1: $differing pixels are not in 2 x 2 blocks"
 }
 
 # The pointer near the bottom in the middle: the ship follows it there and the aliens come down on it.

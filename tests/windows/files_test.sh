@@ -88,7 +88,8 @@ for z in "$zip" "$debug_zip"; do
   [ "$listed" = "$(LC_ALL=C sort <<<"$listed")" ] || fail "$(basename "$z")'s entries are not in name order"
   times=$(zipinfo -T -l "$z" | awk 'NF >= 9 && $1 ~ /^-/ { print $8 }' | sort -u)
   [ "$(wc -l <<<"$times")" = 1 ] || fail "$(basename "$z")'s entries have times $(tr '\n' ' ' <<<"$times")"
-  ! grep -q 'length of extra field: *[1-9]' <<<"$(zipinfo -v "$z")" || fail "$(basename "$z")'s entries have extra fields"
+  ! grep -q 'length of extra field: *[1-9]' <<<"$(zipinfo -v "$z")" ||
+    fail "$(basename "$z")'s entries have extra fields"
 done
 
 [ $failures -eq 0 ] || { echo "$failures failures"; exit 1; }
