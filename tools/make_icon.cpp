@@ -1,8 +1,11 @@
 // Makes the desktop icon from the ship's picture:
 //   korvane_make_icon SHIP.bmp SIZE OUTPUT.png
+//   korvane_make_icon SHIP.bmp SIZE,SIZE,... OUTPUT.ico
 // reads a 24-bit Windows bitmap (with the reader the game's pictures use), turns its black background
 // transparent, centres what is left on a square and scales that square to SIZE x SIZE pixels, written as an 8-bit
-// RGBA PNG through libpng.
+// RGBA PNG through libpng. An .ico holds one image of each size, smallest first: below 256 pixels a 32-bit bitmap
+// with its mask, as every Windows reads them, and at 256 a PNG, as Windows keeps its large icons. Neither holds a
+// time or anything else of the machine's: the same picture makes the same bytes.
 //
 // Only the black that reaches the picture's edge is background: the black rim round the cockpit lies inside the
 // hull and stays black, so the icon shows the ship as the game does, on any panel colour.
@@ -233,6 +236,73 @@ std::vector<unsigned char> png_file(const Image& image) {
     return file;
 }
 
+void put_u16(std::vector<unsigned char>& out, unsigned value) {
+    out.push_back(static_cast<unsigned char>(value & 0xFF));
+    out.push_back(static_cast<unsigned char>((value >> 8) & 0xFF));
+}
+
+void put_u32(std::vector<unsigned char>& out, std::uint32_t value) {
+    put_u16(out, value & 0xFFFF);
+    put_u16(out, value >> 16);
+}
+
+// An icon's image as a bitmap: its header (the height counts the mask's rows too), the colours bottom row first
+// as BGRA, then the mask, one bit a pixel and rows of whole 32-bit words, set where the icon is transparent.
+std::vector<unsigned char> icon_bitmap(const Image& image) {
+    std::vector<unsigned char> out;
+    const auto width = static_cast<std::uint32_t>(image.width);
+    const auto height = static_cast<std::uint32_t>(image.height);
+    const std::uint32_t mask_row = (width + 31) / 32 * 4;
+    put_u32(out, 40);
+    put_u32(out, width);
+    put_u32(out, height * 2);
+    put_u16(out, 1);   // planes
+    put_u16(out, 32);  // bits a pixel
+    put_u32(out, 0);   // no compression
+    put_u32(out, width * height * 4 + mask_row * height);
+    for (int i = 0; i < 4; ++i) put_u32(out, 0);  // resolution and palette: none
+    for (int y = image.height - 1; y >= 0; --y) {
+        for (int x = 0; x < image.width; ++x) {
+            const Rgba& pixel = image.at(x, y);
+            out.insert(out.end(), {pixel.blue, pixel.green, pixel.red, pixel.alpha});
+        }
+    }
+    for (int y = image.height - 1; y >= 0; --y) {
+        std::vector<unsigned char> row(mask_row, 0);
+        for (int x = 0; x < image.width; ++x) {
+            if (image.at(x, y).alpha == 0)
+                row[static_cast<std::size_t>(x / 8)] |= static_cast<unsigned char>(0x80 >> (x % 8));
+        }
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    return out;
+}
+
+// A Windows icon file: its header, a directory entry for each image, then the images in the same order.
+std::vector<unsigned char> ico_file(const std::vector<Image>& images) {
+    std::vector<std::vector<unsigned char>> data;
+    for (const Image& image : images) data.push_back(image.width < 256 ? icon_bitmap(image) : png_file(image));
+    std::vector<unsigned char> out;
+    put_u16(out, 0);
+    put_u16(out, 1);  // an icon, not a cursor
+    put_u16(out, static_cast<unsigned>(images.size()));
+    auto offset = static_cast<std::uint32_t>(6 + 16 * images.size());
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        // A side of 256 is written as 0.
+        out.push_back(static_cast<unsigned char>(images[i].width & 0xFF));
+        out.push_back(static_cast<unsigned char>(images[i].height & 0xFF));
+        out.push_back(0);  // no palette
+        out.push_back(0);
+        put_u16(out, 1);
+        put_u16(out, 32);
+        put_u32(out, static_cast<std::uint32_t>(data[i].size()));
+        put_u32(out, offset);
+        offset += static_cast<std::uint32_t>(data[i].size());
+    }
+    for (const auto& bytes : data) out.insert(out.end(), bytes.begin(), bytes.end());
+    return out;
+}
+
 void write_file(const std::filesystem::path& path, const std::vector<unsigned char>& bytes) {
     if (path.has_parent_path()) {
         std::filesystem::create_directories(path.parent_path());
@@ -255,21 +325,39 @@ int parse_size(std::string_view text) {
     return size;
 }
 
+// An .ico's sizes, each from 1 to 256 (its directory holds a side in one byte, 0 for 256), smallest first.
+std::vector<int> parse_sizes(std::string_view text) {
+    std::vector<int> sizes;
+    while (true) {
+        const auto comma = text.find(',');
+        const int size = parse_size(text.substr(0, comma));
+        if (size > 256) throw std::runtime_error("an icon file holds no image larger than 256 pixels");
+        if (!sizes.empty() && size <= sizes.back()) throw std::runtime_error("an icon file's sizes go smallest first");
+        sizes.push_back(size);
+        if (comma == std::string_view::npos) return sizes;
+        text.remove_prefix(comma + 1);
+    }
+}
+
 }  // namespace
 
 void make_icon(const std::filesystem::path& picture_path, std::string_view size_text,
                const std::filesystem::path& icon_path) {
-    const int size = parse_size(size_text);
+    const bool ico = icon_path.extension() == ".ico";
+    const std::vector<int> sizes = ico ? parse_sizes(size_text) : std::vector<int>{parse_size(size_text)};
     Image picture = opaque_image(playfield::read_bitmap(picture_path.string(), read_file(picture_path)).picture);
     clear_background(picture);
-    write_file(icon_path, png_file(square_icon(picture, size)));
+    std::vector<Image> icons;
+    for (const int size : sizes) icons.push_back(square_icon(picture, size));
+    write_file(icon_path, ico ? ico_file(icons) : png_file(icons.front()));
 }
 
 }  // namespace tools
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::cerr << "usage: korvane_make_icon PICTURE.bmp SIZE OUTPUT.png\n";
+        std::cerr << "usage: korvane_make_icon PICTURE.bmp SIZE OUTPUT.png\n"
+                     "       korvane_make_icon PICTURE.bmp SIZE,SIZE,... OUTPUT.ico\n";
         return 2;
     }
     try {

@@ -1,7 +1,15 @@
-# Puts the exe, every DLL it needs that is not Windows' own, and the documents into FOLDER, and zips FOLDER as
-# ZIP. The DLLs are the exe's imports (objdump -p), and theirs, all the way down. A DLL is Windows' own when
-# mingw-w64 has an import library for it (SYSTEM_IMPORT_LIBS/lib<name>.a: kernel32, user32, msvcrt...); any
-# other must be found in DLL_FOLDERS, or the zip is not made.
+# Puts the exe, every DLL it needs that is not Windows' own, the documents and the fonts (FONTS, into a fonts
+# folder) into FOLDER, and zips FOLDER as ZIP. The DLLs are the exe's imports (objdump -p), and theirs, all the way
+# down. A DLL is Windows' own when mingw-w64 has an import library for it (SYSTEM_IMPORT_LIBS/lib<name>.a:
+# kernel32, user32, msvcrt...); any other must be found in DLL_FOLDERS, or the zip is not made.
+#
+# The zip's exe and DLLs are stripped (STRIP). What was stripped goes beside the zip, not in it: each binary's
+# debug information (OBJCOPY --only-keep-debug) as <binary>.debug in DEBUG_FOLDER, zipped as DEBUG_ZIP, and each
+# stripped binary names its .debug file (a GNU debug link, with its checksum), where a debugger looks for it.
+#
+# Both zips (ZIP_PROGRAM is Info-ZIP's zip) are the same bytes from the same files: their entries in name order,
+# each with the time of SOURCE_DATE_EPOCH where it is set, else 2026-01-01 00:00:00 UTC, and nothing else of the
+# files' (no owner, no access time).
 cmake_minimum_required(VERSION 3.25)
 
 function(imports_of binary result)
@@ -58,12 +66,49 @@ while(pending)
   endforeach()
 endwhile()
 
-file(REMOVE_RECURSE ${FOLDER})
+file(REMOVE_RECURSE ${FOLDER} ${DEBUG_FOLDER})
 file(COPY ${EXE} ${bundled} ${DOCUMENTS} DESTINATION ${FOLDER})
-cmake_path(GET FOLDER PARENT_PATH parent)
-cmake_path(GET FOLDER FILENAME name)
-file(REMOVE ${ZIP})
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${ZIP} --format=zip ${name} WORKING_DIRECTORY ${parent}
-                COMMAND_ERROR_IS_FATAL ANY)
+if(FONTS)
+  file(COPY ${FONTS} DESTINATION ${FOLDER}/fonts)
+endif()
+
+# objcopy and strip write a PE file's time stamp anew, from SOURCE_DATE_EPOCH where it is set, else the time now:
+# here they keep the 0 that the link wrote (--no-insert-timestamp).
+set(entry_epoch "$ENV{SOURCE_DATE_EPOCH}")
+set(ENV{SOURCE_DATE_EPOCH} 0)
+file(MAKE_DIRECTORY ${DEBUG_FOLDER})
+foreach(binary ${EXE} ${bundled})
+  cmake_path(GET binary FILENAME name)
+  execute_process(COMMAND ${OBJCOPY} --only-keep-debug ${FOLDER}/${name} ${DEBUG_FOLDER}/${name}.debug
+                  COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND ${STRIP} --strip-all ${FOLDER}/${name} COMMAND_ERROR_IS_FATAL ANY)
+  # The link holds the .debug file's name alone; objcopy reads the file itself for its checksum.
+  execute_process(COMMAND ${OBJCOPY} --add-gnu-debuglink=${name}.debug ${FOLDER}/${name}
+                  WORKING_DIRECTORY ${DEBUG_FOLDER} COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
+
+# The time of the zips' entries (string(TIMESTAMP) gives SOURCE_DATE_EPOCH's where it is set). A zip holds it in
+# the local time, so the zips are made in UTC.
+if(entry_epoch STREQUAL "")
+  unset(ENV{SOURCE_DATE_EPOCH})
+  set(entry_time "2026-01-01 00:00:00")
+else()
+  set(ENV{SOURCE_DATE_EPOCH} ${entry_epoch})
+  string(TIMESTAMP entry_time "%Y-%m-%d %H:%M:%S" UTC)
+endif()
+function(zip_folder folder zip)
+  cmake_path(GET folder PARENT_PATH parent)
+  file(GLOB_RECURSE entries LIST_DIRECTORIES false RELATIVE ${parent} ${folder}/*)
+  list(SORT entries)
+  file(REMOVE ${zip})
+  # The files take the entries' time, and zip leaves out its extra fields (the owner, the access and change
+  # times): an entry holds its modification time alone, in DOS's form.
+  execute_process(COMMAND touch -d "${entry_time} UTC" -- ${entries} WORKING_DIRECTORY ${parent}
+                  COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${ZIP_PROGRAM} -q -X -D ${zip} -- ${entries}
+                  WORKING_DIRECTORY ${parent} COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
+zip_folder(${FOLDER} ${ZIP})
+zip_folder(${DEBUG_FOLDER} ${DEBUG_ZIP})
 list(TRANSFORM bundled REPLACE ".*/" "")
-message(STATUS "${ZIP}: korvane.exe with ${bundled}")
+message(STATUS "${ZIP}: korvane.exe with ${bundled}, stripped; their debug information in ${DEBUG_ZIP}")

@@ -13,7 +13,7 @@ std::unique_ptr<FaceFinder> platform_face_finder() {
     // The program finds one face, for the end's message: fontconfig's configuration need not outlive it.
     return std::make_unique<FontconfigFaceFinder>(FontconfigFaceFinder::Release::after_each_find);
 #else
-    return std::make_unique<FontFolderFaceFinder>(system_font_folders());
+    return std::make_unique<FontFolderFaceFinder>(system_font_folders(), own_font_folders());
 #endif
 }
 

@@ -76,12 +76,7 @@ std::optional<FontFace> face_of_family(const FontIndex& index, std::string_view 
     return best_face(index, [&](std::string_view known) { return same_family(known, family); }, bold, italic);
 }
 
-}  // namespace
-
-FontFolderFaceFinder::FontFolderFaceFinder(std::vector<std::filesystem::path> folders) : folders_(std::move(folders)) {}
-
-FontFace FontFolderFaceFinder::find(const runtime::FontRequest& font) {
-    const FontIndex index = index_fonts(folders_);
+std::optional<FontFace> known_face(const FontIndex& index, const runtime::FontRequest& font) {
     if (!font.family.empty()) {
         if (auto face = face_of_family(index, font.family, font.bold, font.italic)) return *face;
         if (const std::string_view stand_in = stand_in_for(font.family); !stand_in.empty())
@@ -91,8 +86,22 @@ FontFace FontFolderFaceFinder::find(const runtime::FontRequest& font) {
         const auto sans = sans_families();
         return std::any_of(sans.begin(), sans.end(), [&](std::string_view s) { return same_family(s, family); });
     };
-    if (auto face = best_face(index, is_sans, font.bold, font.italic)) return *face;
+    return best_face(index, is_sans, font.bold, font.italic);
+}
+
+}  // namespace
+
+FontFolderFaceFinder::FontFolderFaceFinder(std::vector<std::filesystem::path> folders,
+                                           std::vector<std::filesystem::path> last_resort)
+    : folders_(std::move(folders)), last_resort_(std::move(last_resort)) {}
+
+FontFace FontFolderFaceFinder::find(const runtime::FontRequest& font) {
+    const FontIndex index = index_fonts(folders_);
+    if (auto face = known_face(index, font)) return *face;
+    const FontIndex own = index_fonts(last_resort_);
+    if (auto face = known_face(own, font)) return *face;
     if (!index.first.empty()) return FontFace{index.first.string(), 0, {}, false, false};
+    if (!own.first.empty()) return FontFace{own.first.string(), 0, {}, false, false};
     return {};
 }
 

@@ -12,18 +12,26 @@ namespace text {
 class FontFolderFaceFinder final : public FaceFinder {
 public:
     // The folders in order of precedence: a face in an earlier folder wins over the same file in a later one.
-    explicit FontFolderFaceFinder(std::vector<std::filesystem::path> folders);
+    // The last resort's folders (the program's own faces) are looked in only where `folders` hold none of the
+    // known families' faces.
+    explicit FontFolderFaceFinder(std::vector<std::filesystem::path> folders,
+                                  std::vector<std::filesystem::path> last_resort = {});
 
     // The family asked for where one of its faces is there; else its stand-in; else one of the sans families;
-    // else the first font file of all (of no known family or style). Among the faces of the families in play,
-    // one that really has the styles asked for wins.
+    // the same in the last resort's folders; else the first font file of all (of no known family or style).
+    // Among the faces of the families in play, one that really has the styles asked for wins.
     FontFace find(const runtime::FontRequest& font) override;
 
 private:
     std::vector<std::filesystem::path> folders_;
+    std::vector<std::filesystem::path> last_resort_;
 };
 
 // Where this platform keeps the user's fonts and the system's, the user's first.
 std::vector<std::filesystem::path> system_font_folders();
+
+// The faces the program carries itself, for a system that has none of the label's (the Windows zip's fonts
+// folder beside the exe); none where the platform's own are always there.
+std::vector<std::filesystem::path> own_font_folders();
 
 }  // namespace text

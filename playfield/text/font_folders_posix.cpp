@@ -30,4 +30,7 @@ std::vector<std::filesystem::path> system_font_folders() {
     return folders;
 }
 
+// A Linux desktop's packages install the label's faces where the system keeps fonts.
+std::vector<std::filesystem::path> own_font_folders() { return {}; }
+
 }  // namespace text

@@ -7,4 +7,6 @@ namespace text {
 
 std::vector<std::filesystem::path> system_font_folders() { return {"/fonts"}; }
 
+std::vector<std::filesystem::path> own_font_folders() { return {}; }
+
 }  // namespace text

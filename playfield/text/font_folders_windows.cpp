@@ -1,5 +1,6 @@
 // Where Windows keeps fonts: the fonts that a user installed for themselves alone
-// (%LOCALAPPDATA%\Microsoft\Windows\Fonts), then the system's Fonts folder.
+// (%LOCALAPPDATA%\Microsoft\Windows\Fonts), then the system's Fonts folder; and the zip's own fonts folder
+// beside korvane.exe, whose Comic Neue sets the message on a Windows that has none of the label's faces.
 
 #include "font_folder_face_finder.h"
 
@@ -7,6 +8,8 @@
 
 #include <knownfolders.h>
 #include <shlobj.h>
+
+#include <string>
 
 namespace text {
 
@@ -28,6 +31,21 @@ std::vector<std::filesystem::path> system_font_folders() {
         folders.push_back(local / L"Microsoft" / L"Windows" / L"Fonts");
     if (auto fonts = known_folder(FOLDERID_Fonts); !fonts.empty()) folders.push_back(std::move(fonts));
     return folders;
+}
+
+std::vector<std::filesystem::path> own_font_folders() {
+    // The exe's path, however long: the buffer grows until the whole path fits.
+    std::wstring path(MAX_PATH, L'\0');
+    while (true) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) return {};
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    return {std::filesystem::path(path).parent_path() / L"fonts"};
 }
 
 }  // namespace text

@@ -60,6 +60,20 @@ while read -r x y rgba; do expect_pixel "$work/icon16.png" "$x" "$y" "$rgba"; do
 0 1 0,0,0,0
 CASES
 
+# A Windows icon file: one image of each size, smallest first, the small ones bitmaps with their mask and 256 a
+# PNG, each the same pixels as the PNG icon of its size; the same picture makes the same bytes.
+"$make_icon" "$work/picture.bmp" 4,8,16,256 "$work/icon.ico"
+"$make_icon" "$work/picture.bmp" 4,8,16,256 "$work/again.ico"
+cmp -s "$work/icon.ico" "$work/again.ico" || fail "two .ico files of one picture differ"
+kinds=$(identify -format '%m %w;' "$work/icon.ico")
+[ "$kinds" = "ICO 4;ICO 8;ICO 16;PNG 256;" ] || fail "icon.ico holds $kinds"
+"$make_icon" "$work/picture.bmp" 256 "$work/icon256.png"
+for index_size in 0:4 1:8 2:16 3:256; do
+  index=${index_size%:*} size=${index_size#*:}
+  [ "$(pixels "$work/icon.ico[$index]")" = "$(pixels "$work/icon$size.png")" ] ||
+    fail "icon.ico's $size x $size image is not icon$size.png's pixels"
+done
+
 # What it refuses, each with status 1 and the reason.
 echo "not a picture" > "$work/text.bmp"
 convert -size 5x5 xc:black -type TrueColor -compress None BMP3:"$work/black.bmp"
@@ -78,6 +92,14 @@ missing.bmp|32|cannot open
 picture.bmp|0|size must be
 picture.bmp|32px|size must be
 CASES
+for sizes in 16,512 32,16 16,,32; do
+  set +e
+  "$make_icon" "$work/picture.bmp" "$sizes" "$work/out.ico" 2>/dev/null
+  status=$?
+  set -e
+  [ $status -eq 1 ] || fail "an .ico of sizes $sizes: status $status"
+  [ ! -e "$work/out.ico" ] || fail "an .ico of sizes $sizes: wrote a file"
+done
 
 # The game's icons: square, with alpha, clear in the corners and opaque in the middle of the hull.
 for size in 32 64 128; do

@@ -69,6 +69,25 @@ TEST(FontFolderFinding, EarlierFolderWinsAndMissingFoldersAreSkipped) {
     EXPECT_EQ(find_in({missing}, label_font()).file, "");
 }
 
+// The program's own faces are the last resort: any known face of the system's wins over them, and they win over
+// a system font of no known family.
+TEST(FontFolderFinding, OwnFacesOnlyWhereTheSystemHasNoneOfTheKnownFaces) {
+    FontFolder own;
+    const std::string stand_in = own.add(comic_neue("BoldItalic"), "ComicNeue-BoldItalic.otf");
+    const auto with_own = [&](const FontFolder& system) {
+        return text::FontFolderFaceFinder({system.path()}, {own.path()}).find(label_font());
+    };
+    const FontFolder with_sans({{comic_neue("Regular"), "DejaVuSans.ttf"}});
+    EXPECT_EQ(with_own(with_sans).file, with_sans / "DejaVuSans.ttf");
+    const FontFolder unknown_only({{comic_neue("Regular"), "b-other.ttf"}});
+    EXPECT_EQ(with_own(unknown_only).file, stand_in);
+    const FontFolder empty;
+    const text::FontFace face = with_own(empty);
+    EXPECT_EQ(face.file, stand_in);
+    EXPECT_EQ(face.family, "Comic Neue");
+    EXPECT_TRUE(face.bold && face.italic);
+}
+
 // What the folder finder found is what the label draws: the real bold italic face, not a synthesised one.
 TEST(FontFolderFinding, FoundFaceIsTheOneRendered) {
     const FontFolder only_bold_italic({{comic_neue("BoldItalic"), "comicz.ttf"}});

@@ -32,7 +32,7 @@ bool display_can_run_game(const char*, std::string&) { return true; }
 
 bool display_was_lost(SDL_Window*) { return false; }
 
-bool draws_through_renderer() { return false; }
+bool draws_through_renderer(SDL_Window*) { return false; }
 
 const char* preferred_video_driver() { return nullptr; }
 

@@ -270,7 +270,7 @@ private:
     void take_window_surface() {
         surface_taken_ = true;
         size_changed_since_taken_ = false;
-        if (draws_through_renderer()) {
+        if (draws_through_renderer(window_)) {
             // The renderer's texture keeps the game's size whatever the window's pixels; it is made once.
             if (rendered_) return;
             std::string reason;

@@ -81,9 +81,10 @@ bool display_can_run_game(const char* driver, std::string& reason);
 // it stands.
 const char* preferred_video_driver();
 
-// Whether the window is drawn through an SDL renderer (renderer_frame.h) rather than its own surface: where SDL's
-// driver has no window framebuffer (Wayland's).
-bool draws_through_renderer();
+// Whether `window` is drawn through an SDL renderer (renderer_frame.h) rather than its own surface: where SDL's
+// driver has no window framebuffer (Wayland's), or where the window has more pixels than the game's screen (a
+// scaled Windows monitor, whose screen is its size in logical pixels).
+bool draws_through_renderer(SDL_Window* window);
 
 // Whether the window's display has gone away: SDL then sends a quit that nobody asked for.
 bool display_was_lost(SDL_Window* window);

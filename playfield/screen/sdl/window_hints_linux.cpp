@@ -58,7 +58,7 @@ Uint32 covering_flags() {
     return SDL_WINDOW_FULLSCREEN_DESKTOP | high_density;
 }
 
-bool draws_through_renderer() { return opened("wayland"); }
+bool draws_through_renderer(SDL_Window*) { return opened("wayland"); }
 
 const char* preferred_video_driver() {
 #if KORVANE_WAYLAND

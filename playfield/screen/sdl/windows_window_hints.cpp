@@ -6,7 +6,13 @@ namespace screen {
 
 // SDL's window is all there is: borderless, and no taskbar button (SDL makes a skip-taskbar window a tool
 // window). A Windows desktop is not lost under a running program.
-void before_opening_display(const char*) {}
+//
+// The program is aware of each monitor's DPI (its manifest says so, and SDL declares it again where the manifest
+// was not read), so Windows never stretches its window. SDL's DPI scaling then gives the monitors, the window and
+// the mouse in logical pixels, the monitor's pixels divided by its scale: the game's screen is the one a
+// program that knows nothing of scaling sees, and its frame reaches the monitor's pixels through a renderer, by
+// nearest neighbour (renderer_frame.h).
+void before_opening_display(const char*) { SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1"); }
 
 void prepare_window(SDL_Window*) {}
 
@@ -40,7 +46,14 @@ bool display_can_run_game(const char*, std::string&) { return true; }
 
 bool display_was_lost(SDL_Window*) { return false; }
 
-bool draws_through_renderer() { return false; }
+// At 100 % the window's surface is the frame; on a scaled monitor the window has more pixels than the game's
+// screen, and the frame is scaled up to them.
+bool draws_through_renderer(SDL_Window* window) {
+    int width = 0, height = 0, pixels_across = 0, pixels_down = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    SDL_GetWindowSizeInPixels(window, &pixels_across, &pixels_down);
+    return pixels_across > width || pixels_down > height;
+}
 
 const char* preferred_video_driver() { return nullptr; }
 
