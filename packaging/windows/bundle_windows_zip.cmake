@@ -7,9 +7,9 @@
 # debug information (OBJCOPY --only-keep-debug) as <binary>.debug in DEBUG_FOLDER, zipped as DEBUG_ZIP, and each
 # stripped binary names its .debug file (a GNU debug link, with its checksum), where a debugger looks for it.
 #
-# Both zips (ZIP_PROGRAM is Info-ZIP's zip) are the same bytes from the same files: their entries in name order,
-# each with the time of SOURCE_DATE_EPOCH where it is set, else 2026-01-01 00:00:00 UTC, and nothing else of the
-# files' (no owner, no access time).
+# Both zips are made by ZIP_FOLDER (scripts/zip-folder, run by PYTHON): the same bytes from the same files, their
+# entries in name order, each with the time of SOURCE_DATE_EPOCH where it is set (else 1980-01-01, a zip's first
+# day) and nothing else of the files' (no owner, no access time, no mode but whether it runs).
 cmake_minimum_required(VERSION 3.25)
 
 function(imports_of binary result)
@@ -87,26 +87,14 @@ foreach(binary ${EXE} ${bundled})
                   WORKING_DIRECTORY ${DEBUG_FOLDER} COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
 
-# The time of the zips' entries (string(TIMESTAMP) gives SOURCE_DATE_EPOCH's where it is set). A zip holds it in
-# the local time, so the zips are made in UTC.
+# The zips' entries take the caller's SOURCE_DATE_EPOCH again.
 if(entry_epoch STREQUAL "")
   unset(ENV{SOURCE_DATE_EPOCH})
-  set(entry_time "2026-01-01 00:00:00")
 else()
   set(ENV{SOURCE_DATE_EPOCH} ${entry_epoch})
-  string(TIMESTAMP entry_time "%Y-%m-%d %H:%M:%S" UTC)
 endif()
 function(zip_folder folder zip)
-  cmake_path(GET folder PARENT_PATH parent)
-  file(GLOB_RECURSE entries LIST_DIRECTORIES false RELATIVE ${parent} ${folder}/*)
-  list(SORT entries)
-  file(REMOVE ${zip})
-  # The files take the entries' time, and zip leaves out its extra fields (the owner, the access and change
-  # times): an entry holds its modification time alone, in DOS's form.
-  execute_process(COMMAND touch -d "${entry_time} UTC" -- ${entries} WORKING_DIRECTORY ${parent}
-                  COMMAND_ERROR_IS_FATAL ANY)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${ZIP_PROGRAM} -q -X -D ${zip} -- ${entries}
-                  WORKING_DIRECTORY ${parent} COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND ${PYTHON} ${ZIP_FOLDER} ${zip} ${folder} COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
 zip_folder(${FOLDER} ${ZIP})
 zip_folder(${DEBUG_FOLDER} ${DEBUG_ZIP})
