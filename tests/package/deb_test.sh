@@ -98,6 +98,10 @@ expected="./usr/games/korvane
 ./usr/share/man/man6/korvane.6.gz
 ./usr/share/metainfo/io.github.korvane.Korvane.metainfo.xml"
 [ "$contents" = "$expected" ] || { diff <(echo "$expected") <(echo "$contents") || true; fail "unexpected contents"; }
+# Every entry has the release's time, the changelog's date, whenever the package was made.
+release_day=$(date -u -d "$(dpkg-parsechangelog -l "$source_dir/packaging/changelog" -S Date)" +%F)
+days=$(dpkg-deb -c "$deb" | awk '{ print $4 }' | sort -u)
+[ "$days" = "$release_day" ] || fail "the package's entries are dated $(echo $days), not the release's $release_day"
 
 dpkg-deb -x "$deb" "$scratch/unpacked"
 unpacked=$scratch/unpacked
