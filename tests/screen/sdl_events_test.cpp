@@ -21,6 +21,7 @@ using screen::InputKind;
 using screen::translate_event;
 
 constexpr Sint32 k_x = 640, k_y = 359;
+constexpr Uint32 k_window = 3, k_other_window = 4;
 
 const char* kind_name(InputKind kind) {
     switch (kind) {
@@ -76,6 +77,7 @@ SDL_Event blank(Uint32 type) {
 
 SDL_Event motion(Uint32 state, Sint32 x = k_x, Sint32 y = k_y) {
     SDL_Event event = blank(SDL_MOUSEMOTION);
+    event.motion.windowID = k_window;
     event.motion.state = state;
     event.motion.x = x;
     event.motion.y = y;
@@ -84,6 +86,7 @@ SDL_Event motion(Uint32 state, Sint32 x = k_x, Sint32 y = k_y) {
 
 SDL_Event button_down(Uint8 button, Sint32 x = k_x, Sint32 y = k_y) {
     SDL_Event event = blank(SDL_MOUSEBUTTONDOWN);
+    event.button.windowID = k_window;
     event.button.button = button;
     event.button.state = SDL_PRESSED;
     event.button.clicks = 1;
@@ -94,6 +97,7 @@ SDL_Event button_down(Uint8 button, Sint32 x = k_x, Sint32 y = k_y) {
 
 SDL_Event key_down(SDL_Keycode sym, Uint16 mod) {
     SDL_Event event = blank(SDL_KEYDOWN);
+    event.key.windowID = k_window;
     event.key.state = SDL_PRESSED;
     event.key.keysym.sym = sym;
     event.key.keysym.mod = mod;
@@ -102,6 +106,7 @@ SDL_Event key_down(SDL_Keycode sym, Uint16 mod) {
 
 SDL_Event window_event(SDL_WindowEventID what, Sint32 data1 = 0, Sint32 data2 = 0) {
     SDL_Event event = blank(SDL_WINDOWEVENT);
+    event.window.windowID = k_window;
     event.window.event = static_cast<Uint8>(what);
     event.window.data1 = data1;
     event.window.data2 = data2;
@@ -111,6 +116,7 @@ SDL_Event window_event(SDL_WindowEventID what, Sint32 data1 = 0, Sint32 data2 = 
 // X11's: exposures read from the window system, the surface taken since the window's last size change.
 EventContext x11_context(Uint16 modifiers = KMOD_NONE) {
     EventContext context;
+    context.window_id = k_window;
     context.modifiers = modifiers;
     context.exposures_from_window_system = true;
     context.surface_current = true;
@@ -120,6 +126,7 @@ EventContext x11_context(Uint16 modifiers = KMOD_NONE) {
 // The page's: SDL's own exposures, and the page says when it is behind another tab.
 EventContext page_context() {
     EventContext context;
+    context.window_id = k_window;
     context.surface_current = true;
     context.reports_visibility = true;
     return context;
@@ -289,6 +296,38 @@ TEST(SdlEvents, VisibilityIsHeardOnlyWhereTheGamePausesUnseen) {
         EXPECT_HEARD(window_event(what, 5, 5), x11_context(), std::nullopt);
         EXPECT_HEARD(window_event(what, 5, 5), page_context(), std::nullopt);
     }
+}
+
+// What happens in another window is not the game's: a size change there leaves the game's surface as it is. An
+// event that names no window (SDL knows of none with the pointer or the keyboard) is the game's, the only window.
+TEST(SdlEvents, EventsOfAnotherWindowAreNotHeard) {
+    EventContext context = page_context();
+    context.surface_current = false;
+    const SDL_Event ours[] = {
+        motion(SDL_BUTTON_LMASK),
+        button_down(SDL_BUTTON_LEFT),
+        key_down(SDLK_F1, KMOD_NONE),
+        window_event(SDL_WINDOWEVENT_SIZE_CHANGED, 1280, 720),
+        window_event(SDL_WINDOWEVENT_EXPOSED),
+        window_event(SDL_WINDOWEVENT_HIDDEN),
+        window_event(SDL_WINDOWEVENT_SHOWN),
+    };
+    for (SDL_Event event : ours) {
+        SCOPED_TRACE("SDL's event " + std::to_string(event.type));
+        ASSERT_NE(shown(translate_event(event, context)), shown(std::nullopt)) << "heard in the game's window";
+        if (event.type == SDL_MOUSEMOTION) event.motion.windowID = k_other_window;
+        if (event.type == SDL_MOUSEBUTTONDOWN) event.button.windowID = k_other_window;
+        if (event.type == SDL_KEYDOWN) event.key.windowID = k_other_window;
+        if (event.type == SDL_WINDOWEVENT) event.window.windowID = k_other_window;
+        EXPECT_HEARD(event, context, std::nullopt);
+    }
+
+    SDL_Event pointer = motion(SDL_BUTTON_LMASK);
+    pointer.motion.windowID = 0;
+    EXPECT_HEARD(pointer, context, mouse(InputKind::MouseMove, 1, 0));
+    SDL_Event f1 = key_down(SDLK_F1, KMOD_LALT);
+    f1.key.windowID = 0;
+    EXPECT_HEARD(f1, context, key(112, 4));
 }
 
 // A quit, the window manager's close among them, ends the game.

@@ -64,9 +64,22 @@ std::optional<InputEvent> window_input(const SDL_WindowEvent& event, const Event
     }
 }
 
+// The window an event happened in; 0 where it names none.
+Uint32 window_named(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_MOUSEMOTION: return event.motion.windowID;
+        case SDL_MOUSEBUTTONDOWN: return event.button.windowID;
+        case SDL_KEYDOWN: return event.key.windowID;
+        case SDL_WINDOWEVENT: return event.window.windowID;
+        default: return 0;
+    }
+}
+
 }  // namespace
 
 std::optional<InputEvent> translate_event(const SDL_Event& event, const EventContext& context) {
+    // A size change of another window would otherwise cost the game's window its surface and bring its whole frame.
+    if (const Uint32 window = window_named(event); window != 0 && window != context.window_id) return std::nullopt;
     switch (event.type) {
         case SDL_MOUSEMOTION:
             return mouse_input(InputKind::MouseMove, buttons_held(event.motion.state), context.modifiers,

@@ -12,6 +12,8 @@ namespace screen {
 
 // What the translation needs besides the event, read by the screen as each event is read.
 struct EventContext {
+    // The game's window: what happens in another is not the game's.
+    Uint32 window_id = 0;
     // SDL_GetModState(): a mouse event carries no modifiers of its own, so a click has those held as it is read.
     Uint16 modifiers = 0;
     // The window system's own exposures are read, each with its area (reads_exposures_itself()): SDL's exposed
@@ -26,9 +28,10 @@ struct EventContext {
     std::optional<Rect> window_system_exposure;
 };
 
-// The input an SDL event is to the game, nullopt for an event the game has no use for. A size change that gives an
-// exposure (of the whole frame) has cost the window its surface, which the caller takes again before the next
-// frame is composed; a quit is a close of the window, whatever made it.
+// The input an SDL event is to the game, nullopt for an event the game has no use for or one of another window (an
+// event that names no window, as a key while SDL knows of no window with the keyboard, is the game's). A size
+// change that gives an exposure (of the whole frame) has cost the window its surface, which the caller takes again
+// before the next frame is composed; a quit is a close of the window, whatever made it.
 std::optional<InputEvent> translate_event(const SDL_Event& event, const EventContext& context);
 
 }  // namespace screen

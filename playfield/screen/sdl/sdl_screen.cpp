@@ -73,7 +73,8 @@ bool open_video(std::string& reason) {
 class SdlScreen final : public Screen {
 public:
     SdlScreen(SDL_Window* window, const SDL_Rect& monitor, const SdlScreenOptions& options)
-        : window_(window), left_(monitor.x), top_(monitor.y), width_(monitor.w), height_(monitor.h),
+        : window_(window), window_id_(SDL_GetWindowID(window)), left_(monitor.x), top_(monitor.y),
+          width_(monitor.w), height_(monitor.h),
           title_(options.title), window_surface_(options.window_surface ? options.window_surface : SDL_GetWindowSurface) {
         if (options.pointer && options.pointer->width > 0) set_pointer(*options.pointer);
         SDL_ShowCursor(SDL_ENABLE);
@@ -279,9 +280,11 @@ private:
         // A display that went away is no close of the window's: the game cannot go on, and says so.
         if (event.type == SDL_QUIT && display_was_lost(window_))
             throw LostDisplay("lost the connection to the display");
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MOVED)
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MOVED &&
+            event.window.windowID == window_id_)
             window_moved(window_, event.window.data1, event.window.data2, {left_, top_, width_, height_});
         EventContext context;
+        context.window_id = window_id_;
         context.modifiers = static_cast<Uint16>(SDL_GetModState());
         context.exposures_from_window_system = reads_exposures_itself();
         context.surface_current = surface_taken_ && !size_changed_since_taken_;
@@ -296,6 +299,7 @@ private:
     }
 
     SDL_Window* window_;
+    Uint32 window_id_;
     SDL_Cursor* cursor_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     std::unique_ptr<RendererFrame> rendered_;  // where the window is drawn through a renderer
