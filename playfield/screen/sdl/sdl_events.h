@@ -1,6 +1,10 @@
 #pragma once
 // SDL's events as the screen's input: which of them the game hears of, and as what. A plain function of the event
-// and of what the screen knows as it reads it, so that every mapping can be checked without a window.
+// and of what the screen knows as it reads it, so that every mapping can be checked without a window. What needs
+// the window or its display stays with the screen (sdl_screen.cpp): the queue's filter that lets only exposures of
+// the window in among X11's messages, which runs as SDL queues them, and the screen's state it reads; the reading
+// of an exposure's area from X11's own event, behind the platform's hints (exposed_area, window_hints.h); a lost
+// display's quit; and taking the window's surface again after a size change.
 
 #include <SDL_events.h>
 
