@@ -12,7 +12,7 @@
 #include "playfield/platform/sleep.h"
 #include "renderer_frame.h"
 #include "screen_area.h"
-#include "virtual_keys.h"
+#include "sdl_events.h"
 #include "window_hints.h"
 
 namespace screen {
@@ -23,35 +23,6 @@ namespace {
 // directly; any other is fed by conversion of the presented rectangles alone.
 constexpr Uint32 k_frame_format = SDL_PIXELFORMAT_RGB888;
 
-
-// The form numbers buttons left 1, right 2, middle 4; the two side buttons follow as 8 and 16.
-std::int16_t button_bit(Uint8 button) {
-    switch (button) {
-        case SDL_BUTTON_LEFT: return 1;
-        case SDL_BUTTON_RIGHT: return 2;
-        case SDL_BUTTON_MIDDLE: return 4;
-        case SDL_BUTTON_X1: return 8;
-        case SDL_BUTTON_X2: return 16;
-        default: return 0;
-    }
-}
-
-std::int16_t buttons_held(Uint32 state) {
-    std::int16_t buttons = 0;
-    constexpr Uint8 k_buttons[] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE, SDL_BUTTON_X1, SDL_BUTTON_X2};
-    for (const Uint8 button : k_buttons)
-        if (state & SDL_BUTTON(button)) buttons = static_cast<std::int16_t>(buttons | button_bit(button));
-    return buttons;
-}
-
-// Shift 1, Ctrl 2, Alt 4, either side of the keyboard.
-std::int16_t shift_state(Uint16 modifiers) {
-    std::int16_t shift = 0;
-    if (modifiers & KMOD_SHIFT) shift |= 1;
-    if (modifiers & KMOD_CTRL) shift |= 2;
-    if (modifiers & KMOD_ALT) shift |= 4;
-    return shift;
-}
 
 // SDL's reasons are one line as a rule; this keeps the report one line whatever the reason.
 std::string one_line(std::string text) {
@@ -102,7 +73,8 @@ bool open_video(std::string& reason) {
 class SdlScreen final : public Screen {
 public:
     SdlScreen(SDL_Window* window, const SDL_Rect& monitor, const SdlScreenOptions& options)
-        : window_(window), left_(monitor.x), top_(monitor.y), width_(monitor.w), height_(monitor.h),
+        : window_(window), window_id_(SDL_GetWindowID(window)), left_(monitor.x), top_(monitor.y),
+          width_(monitor.w), height_(monitor.h),
           title_(options.title), window_surface_(options.window_surface ? options.window_surface : SDL_GetWindowSurface) {
         if (options.pointer && options.pointer->width > 0) set_pointer(*options.pointer);
         SDL_ShowCursor(SDL_ENABLE);
@@ -303,64 +275,31 @@ private:
                           surface_->pitch);
     }
 
-    static InputEvent mouse_input(InputKind kind, std::int16_t button, Sint32 x, Sint32 y) {
-        InputEvent input{kind};
-        input.button = button;
-        input.shift = shift_state(static_cast<Uint16>(SDL_GetModState()));
-        input.x = static_cast<float>(x);
-        input.y = static_cast<float>(y);
+    // The game's input of an event, after what the window system is told or asked as the event is read.
+    std::optional<InputEvent> translate(const SDL_Event& event) {
+        // A display that went away is no close of the window's: the game cannot go on, and says so.
+        if (event.type == SDL_QUIT && display_was_lost(window_))
+            throw LostDisplay("lost the connection to the display");
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MOVED &&
+            event.window.windowID == window_id_)
+            window_moved(window_, event.window.data1, event.window.data2, {left_, top_, width_, height_});
+        EventContext context;
+        context.window_id = window_id_;
+        context.modifiers = static_cast<Uint16>(SDL_GetModState());
+        context.exposures_from_window_system = reads_exposures_itself();
+        context.surface_current = surface_taken_ && !size_changed_since_taken_;
+        context.reports_visibility = pauses_while_hidden();
+        if (event.type == SDL_SYSWMEVENT)
+            context.window_system_exposure = exposed_area(window_, *event.syswm.msg, whole_frame_given_);
+        auto input = translate_event(event, context);
+        // The old surface is gone with the old size.
+        if (input && event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            take_window_surface();
         return input;
     }
 
-    std::optional<InputEvent> translate(const SDL_Event& event) {
-        switch (event.type) {
-            case SDL_MOUSEMOTION:
-                return mouse_input(InputKind::MouseMove, buttons_held(event.motion.state), event.motion.x,
-                                   event.motion.y);
-            case SDL_MOUSEBUTTONDOWN:
-                return mouse_input(InputKind::MouseDown, button_bit(event.button.button), event.button.x,
-                                   event.button.y);
-            case SDL_KEYDOWN: {
-                InputEvent input{InputKind::KeyDown};
-                input.key_code = virtual_key(event.key.keysym.sym);
-                input.shift = shift_state(event.key.keysym.mod);
-                return input;
-            }
-            case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    if (surface_taken_ && !size_changed_since_taken_) return std::nullopt;
-                    // The old surface is gone with the old size; the runtime composes the whole frame again.
-                    take_window_surface();
-                    return InputEvent{InputKind::Exposed};
-                }
-                if (event.window.event == SDL_WINDOWEVENT_EXPOSED && !reads_exposures_itself())
-                    return InputEvent{InputKind::Exposed};
-                if (pauses_while_hidden() && event.window.event == SDL_WINDOWEVENT_HIDDEN)
-                    return InputEvent{InputKind::Hidden};
-                if (pauses_while_hidden() && event.window.event == SDL_WINDOWEVENT_SHOWN)
-                    return InputEvent{InputKind::Shown};
-                if (event.window.event == SDL_WINDOWEVENT_MOVED)
-                    window_moved(window_, event.window.data1, event.window.data2, {left_, top_, width_, height_});
-                return std::nullopt;
-            case SDL_SYSWMEVENT:
-                // An exposure of nothing would read as one of the whole frame.
-                if (const auto area = exposed_area(window_, *event.syswm.msg, whole_frame_given_);
-                    area && !area->empty()) {
-                    InputEvent input{InputKind::Exposed};
-                    input.area = *area;
-                    return input;
-                }
-                return std::nullopt;
-            case SDL_QUIT:
-                // A display that went away is no close of the window's: the game cannot go on, and says so.
-                if (display_was_lost(window_)) throw LostDisplay("lost the connection to the display");
-                return InputEvent{InputKind::Closed};
-            default:
-                return std::nullopt;
-        }
-    }
-
     SDL_Window* window_;
+    Uint32 window_id_;
     SDL_Cursor* cursor_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     std::unique_ptr<RendererFrame> rendered_;  // where the window is drawn through a renderer
