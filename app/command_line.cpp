@@ -2,13 +2,14 @@
 
 #include <string_view>
 
+#include "app/further_reading.h"
 #include "app/sound_folders.h"
 #include "playfield/platform/printable.h"
 
 namespace app {
 namespace {
 
-constexpr std::string_view k_usage_start = R"(Usage: korvane [--help | --version]
+constexpr std::string_view k_usage_start = R"(Usage: korvane [-h | --help | --version]
 
 Korvane is a fullscreen arcade shooter. Fifteen aliens drop down the screen in
 three rows, and two motherships cross it and bomb the ship when they pass over
@@ -23,16 +24,26 @@ one bomb, and it is lost. Each run is one game.
 
 )";
 
-constexpr std::string_view k_usage_end = R"(
-  --help     print this help and exit
-  --version  print the version and exit
+constexpr std::string_view k_options = R"(
+  -h, --help     print this help and exit
+      --version  print the version and exit
 )";
 
-// The wave files' places are the platform's.
-std::string usage() { return std::string(k_usage_start) + std::string(sound_files_help()) + std::string(k_usage_end); }
+// The wave files' places and the documentation pointed to are the platform's.
+std::string usage() {
+    std::string text(k_usage_start);
+    text += sound_files_help();
+    text += k_options;
+    if (const std::string_view more = further_reading(); !more.empty()) {
+        text += '\n';
+        text += more;
+    }
+    return text;
+}
 
+// A refusal is short, so that the reason is not lost above a screenful of help.
 CommandLineAnswer refusal(const std::string& reason) {
-    return {2, "", "korvane: " + reason + "\n" + usage()};
+    return {2, "", "korvane: " + reason + "\nTry 'korvane --help'.\n"};
 }
 
 }  // namespace
@@ -40,12 +51,13 @@ CommandLineAnswer refusal(const std::string& reason) {
 std::optional<CommandLineAnswer> answer_command_line(int argc, const char* const argv[]) {
     if (argc <= 1) return std::nullopt;
     const std::string_view first = argv[1];
-    const bool known = first == "--help" || first == "--version";
+    const bool help = first == "-h" || first == "--help";
+    const bool known = help || first == "--version";
     if (!known) {
         return refusal((first.starts_with('-') ? "unknown option " : "unexpected argument ") + platform::quoted(first));
     }
     if (argc > 2) return refusal("unexpected argument " + platform::quoted(argv[2]));
-    if (first == "--help") return CommandLineAnswer{0, usage(), ""};
+    if (help) return CommandLineAnswer{0, usage(), ""};
     return CommandLineAnswer{0, "korvane " KORVANE_VERSION "\n", ""};
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The command line. With no argument the program plays; `--help` and `--version` answer and end it without
-// opening a window; anything else is refused with one line and the usage, status 2.
+// The command line. With no argument the program plays; `-h` or `--help`, and `--version`, answer and end it
+// without opening a window; anything else is refused with one line and a pointer to --help, status 2.
 
 #include <cstdio>
 #include <optional>

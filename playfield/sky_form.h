@@ -1,6 +1,7 @@
 #pragma once
 // The window `sky` as designed: its settings and its ten controls with their design places, sizes, colours and
-// pictures. The game derives from it and supplies the handlers.
+// pictures. The game derives from it and supplies the handlers. What each control's name stands for in the game
+// (`bomb` is the player's shot, `ufobomb` the mothership's) is told at the top of game/sky.h.
 
 #include "playfield/runtime/form.h"
 

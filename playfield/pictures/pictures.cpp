@@ -161,16 +161,4 @@ const runtime::PointerImage& pointer_image_32() {
     return pointer;
 }
 
-const runtime::PointerImage& pointer_image_16() {
-    static const runtime::PointerImage pointer = [] {
-        runtime::PointerImage image = decode_pointer("pointer.ico", assets::pointer_ico(), 16);
-        // The small arrow's tip is two pixels wide, columns 6 and 7 of row 1. Column 7 is where the large image's
-        // hot spot (14, 2) falls at half size, so a click lands on the same point of the arrow in either image.
-        image.hot_x = 7;
-        image.hot_y = 1;
-        return image;
-    }();
-    return pointer;
-}
-
 }  // namespace playfield

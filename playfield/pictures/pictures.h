@@ -14,9 +14,9 @@ const runtime::Picture& mothership_left_picture();   // ufo5, sweeping left: 70 
 const runtime::Picture& mothership_right_picture();  // ufo6, sweeping right: 70 x 47, ufo5's mirror
 const runtime::Picture& explosion_picture();         // explosion: 70 x 47
 
-// The pointer's two images, 32 x 32 and 16 x 16; the hot spot is the arrow's tip.
+// The pointer: the 32 x 32 image of its icon, the hot spot at the arrow's tip. The icon holds a 16 x 16 image as
+// well, which the game does not show.
 const runtime::PointerImage& pointer_image_32();
-const runtime::PointerImage& pointer_image_16();
 
 // The decoders behind them. Each throws std::logic_error, naming the file, when the file is not what the build
 // embeds: a 24-bit bottom-up bitmap of the given size, or an icon holding a black-on-clear monochrome image of the

@@ -70,9 +70,7 @@ public:
 
     const std::vector<Timer*>& timers() const { return timers_; }
 
-    // The surface's pixel size and raw pixels (0x00RRGGBB), for tests and the runtime.
-    int surface_width() const { return surface_.width(); }
-    int surface_height() const { return surface_.height(); }
+    // The surface's raw pixels (0x00RRGGBB), for tests and the runtime.
     std::uint32_t surface_pixel(int x, int y) const { return surface_.get(x, y); }
 
     // How many paints have presented something, for tests that must see a paint happen.

@@ -55,8 +55,6 @@ public:
         check(index);
         return items_[index - Low];
     }
-    static constexpr int lower_bound() { return Low; }
-    static constexpr int upper_bound() { return High; }
 
 private:
     static void check(long index);

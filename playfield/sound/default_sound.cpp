@@ -143,11 +143,4 @@ std::size_t Chime::render(std::span<std::int16_t> out) {
     return frames * channels;
 }
 
-Samples default_sound(AudioFormat format) {
-    Chime chime(format);
-    Samples samples(chime.frames() * static_cast<std::size_t>(std::max(format.channels, 0)));
-    chime.render(samples);
-    return samples;
-}
-
 }  // namespace sound

@@ -49,7 +49,4 @@ private:
     Turning fade_;  // a half turn back over the last fade_frames_
 };
 
-// The whole chime at once.
-Samples default_sound(AudioFormat format);
-
 }  // namespace sound

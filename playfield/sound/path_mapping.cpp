@@ -93,12 +93,6 @@ std::optional<fs::path> walk_drive(const std::vector<std::string>& components, c
 
 }  // namespace
 
-std::optional<fs::path> map_drive_path(std::string_view windows_path, const fs::path& drive_root) {
-    const std::optional<std::vector<std::string>> components = drive_path_components(windows_path);
-    if (!components) return std::nullopt;
-    return walk_drive(*components, drive_root);
-}
-
 std::optional<fs::path> find_sound_file(std::string_view windows_path, const fs::path& drive_root,
                                         const std::vector<fs::path>& folders) {
     const std::optional<std::vector<std::string>> components = drive_path_components(windows_path);

@@ -10,20 +10,19 @@
 
 namespace sound {
 
-// The file that a drive path names: "c:\dir\file.wav" is `drive_root`/dir/file.wav, whatever the drive's letter
-// (there is one file system). Backslashes and slashes both separate, and empty components are skipped. Each
-// component is matched against what exists: the exact name first, otherwise without regard to the case of ASCII
-// letters (the first in byte order when several differ only in case). nullopt when the path is not a drive path,
-// when a component is "." or ".." (a drive path never leaves its drive), or when a component matches nothing.
-// Throws std::bad_alloc when a folder cannot be listed for want of memory.
-std::optional<std::filesystem::path> map_drive_path(std::string_view windows_path,
-                                                    const std::filesystem::path& drive_root = "/");
-
-// The file of a sound's drive path, looked for on the drive and then in folders of sound files: map_drive_path's
-// file when the drive at `drive_root` has one; otherwise, in the first of `folders` that holds it, the entry named
-// by the path's last component alone, matched as map_drive_path matches a component. Only a file that is not
-// there is looked for further: a file that is there but cannot be played is still the one found. nullopt when
-// the path is not a drive path or leaves its drive, or when neither the drive nor a folder has the file.
+// The file of a sound's drive path, looked for on the drive and then in folders of sound files.
+//
+// On the drive: "c:\dir\file.wav" is `drive_root`/dir/file.wav, whatever the drive's letter (there is one file
+// system). Backslashes and slashes both separate, and empty components are skipped. Each component is matched
+// against what exists: the exact name first, otherwise without regard to the case of ASCII letters (the first in
+// byte order when several differ only in case). A component "." or ".." makes the path name nothing: a drive path
+// never leaves its drive.
+//
+// Where the drive has no such file: in the first of `folders` that holds it, the entry named by the path's last
+// component alone, matched as a component on the drive is. Only a file that is not there is looked for further:
+// a file that is there but cannot be played is still the one found. nullopt when the path is not a drive path or
+// leaves its drive, or when neither the drive nor a folder has the file. Throws std::bad_alloc when a folder
+// cannot be listed for want of memory.
 std::optional<std::filesystem::path> find_sound_file(std::string_view windows_path,
                                                      const std::filesystem::path& drive_root,
                                                      const std::vector<std::filesystem::path>& folders);

@@ -24,9 +24,9 @@ TEST(CommandLine, HelpSaysWhatTheGameIsAndHowToPlay) {
     ASSERT_TRUE(help.has_value());
     EXPECT_EQ(help->status, 0);
     EXPECT_EQ(help->err, "");
-    EXPECT_EQ(help->out.rfind("Usage: korvane [--help | --version]\n", 0), 0u) << help->out;
+    EXPECT_EQ(help->out.rfind("Usage: korvane [-h | --help | --version]\n", 0), 0u) << help->out;
     for (const char* part :
-         {"arcade shooter", "fills the screen", "mouse", "shot", "F1", "quit", "chime", "--version"}) {
+         {"arcade shooter", "fills the screen", "mouse", "shot", "F1", "quit", "chime", "-h, --help", "--version"}) {
         EXPECT_NE(help->out.find(part), std::string::npos) << "the help does not mention " << part;
     }
     // Where the wave files are looked for, in the platform's own terms.
@@ -42,11 +42,29 @@ TEST(CommandLine, HelpSaysWhatTheGameIsAndHowToPlay) {
     for (const char* place : places) {
         EXPECT_NE(help->out.find(place), std::string::npos) << "the help does not name " << place << "\n" << help->out;
     }
+    // Its last paragraph says where to read more: the documentation that comes with the game here. The page has
+    // none, so its help ends with the options.
+#if defined(_WIN32)
+    const std::string last = "\n\nMore in README.txt beside korvane.exe.\n";
+#elif defined(__EMSCRIPTEN__)
+    const std::string last = "\n      --version  print the version and exit\n";
+#else
+    const std::string last = "\n\nMore in the manual page: man 6 korvane\n";
+#endif
+    EXPECT_TRUE(help->out.ends_with(last)) << help->out;
     // It reads on an 80-column terminal.
     std::size_t start = 0;
     for (std::size_t end; (end = help->out.find('\n', start)) != std::string::npos; start = end + 1) {
         EXPECT_LE(end - start, 80u) << help->out.substr(start, end - start);
     }
+}
+
+TEST(CommandLine, ShortHelpIsTheHelp) {
+    const auto help = answer({"-h"});
+    ASSERT_TRUE(help.has_value());
+    EXPECT_EQ(help->status, 0);
+    EXPECT_EQ(help->out, help_text());
+    EXPECT_EQ(help->err, "");
 }
 
 TEST(CommandLine, VersionIsTheProjectVersion) {
@@ -62,15 +80,20 @@ struct RefusedCase {
     const char* line;
 };
 
-TEST(CommandLine, AnythingElseIsRefusedWithOneLineAndTheUsage) {
+TEST(CommandLine, AnythingElseIsRefusedWithOneLineAndWhereToFindTheHelp) {
     const std::vector<RefusedCase> cases = {
-        {{"-h"}, "korvane: unknown option '-h'"},
+        {{"--foo"}, "korvane: unknown option '--foo'"},
+        {{"-H"}, "korvane: unknown option '-H'"},
+        {{"-help"}, "korvane: unknown option '-help'"},
+        {{"-hv"}, "korvane: unknown option '-hv'"},
+        {{"-v"}, "korvane: unknown option '-v'"},
         {{"--HELP"}, "korvane: unknown option '--HELP'"},
         {{"--help=all"}, "korvane: unknown option '--help=all'"},
         {{"--"}, "korvane: unknown option '--'"},
         {{"help"}, "korvane: unexpected argument 'help'"},
         {{""}, "korvane: unexpected argument ''"},
         {{"--help", "--version"}, "korvane: unexpected argument '--version'"},
+        {{"-h", "-h"}, "korvane: unexpected argument '-h'"},
         {{"--version", "x"}, "korvane: unexpected argument 'x'"},
         {{"fast", "--help"}, "korvane: unexpected argument 'fast'"},
         // Whatever an argument holds, the reason stays one line and sends the terminal nothing to obey.
@@ -83,7 +106,7 @@ TEST(CommandLine, AnythingElseIsRefusedWithOneLineAndTheUsage) {
         ASSERT_TRUE(refused.has_value()) << c.line;
         EXPECT_EQ(refused->status, 2) << c.line;
         EXPECT_EQ(refused->out, "") << c.line;
-        EXPECT_EQ(refused->err, std::string(c.line) + "\n" + help_text());
+        EXPECT_EQ(refused->err, std::string(c.line) + "\nTry 'korvane --help'.\n");
     }
 }
 

@@ -5,9 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "assets/embedded_assets.h"
 #include "playfield/pictures/pictures.h"
 
 namespace {
+
+// The icon's small image, which the game does not show, read from the embedded icon as the large one is.
+const runtime::PointerImage& small_image() {
+    static const runtime::PointerImage image = playfield::decode_pointer("pointer.ico", assets::pointer_ico(), 16);
+    return image;
+}
 
 struct Run {
     int first, last;
@@ -87,7 +94,7 @@ TEST(Pointer, OpaquePixelsAreExactlyTheArrowScaleAndDots) {
         int size;
     };
     for (const Case& c : {Case{playfield::pointer_image_32(), k_opaque_32, 32},
-                          Case{playfield::pointer_image_16(), k_opaque_16, 16}}) {
+                          Case{small_image(), k_opaque_16, 16}}) {
         ASSERT_EQ(c.image.width, c.size);
         ASSERT_EQ(c.image.height, c.size);
         ASSERT_EQ(c.image.opaque.size(), static_cast<std::size_t>(c.size) * c.size);
@@ -99,21 +106,23 @@ TEST(Pointer, OpaquePixelsAreExactlyTheArrowScaleAndDots) {
     }
 }
 
-TEST(Pointer, HotSpotIsTheArrowsTip) {
-    struct Case {
-        const runtime::PointerImage& image;
-        int hot_x, hot_y;
-    };
-    for (const Case& c : {Case{playfield::pointer_image_32(), 14, 2}, Case{playfield::pointer_image_16(), 7, 1}}) {
-        EXPECT_EQ(c.image.hot_x, c.hot_x) << c.image.width;
-        EXPECT_EQ(c.image.hot_y, c.hot_y) << c.image.width;
-        EXPECT_TRUE(c.image.is_opaque(c.image.hot_x, c.image.hot_y)) << c.image.width;
-        for (int y = 0; y < c.image.hot_y; ++y) {
-            for (int x = 0; x < c.image.width; ++x) {
-                EXPECT_FALSE(c.image.is_opaque(x, y)) << "above the tip: " << x << ", " << y;
-            }
+// Nothing opaque above row `tip_y`, and the point (tip_x, tip_y) opaque.
+void expect_tip_at(const runtime::PointerImage& image, int tip_x, int tip_y) {
+    EXPECT_TRUE(image.is_opaque(tip_x, tip_y)) << image.width << ": " << tip_x << ", " << tip_y;
+    for (int y = 0; y < tip_y; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            EXPECT_FALSE(image.is_opaque(x, y)) << image.width << ", above the tip: " << x << ", " << y;
         }
     }
+}
+
+TEST(Pointer, HotSpotIsTheArrowsTip) {
+    const runtime::PointerImage& pointer = playfield::pointer_image_32();
+    EXPECT_EQ(pointer.hot_x, 14);
+    EXPECT_EQ(pointer.hot_y, 2);
+    expect_tip_at(pointer, pointer.hot_x, pointer.hot_y);
+    // The small image is the same arrow at half size: its tip, two pixels wide, covers the hot spot halved.
+    expect_tip_at(small_image(), pointer.hot_x / 2, pointer.hot_y / 2);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <iterator>
 #include <sstream>
 
-#include "playfield/sound/default_sound.h"
 #include "tests/sound/signal_analysis.h"
 
 namespace e2e {
@@ -21,7 +20,7 @@ sound::Samples read_capture(const std::filesystem::path& file) {
 
 std::string only_chime_mismatch(const sound::Samples& capture) {
     const sound::AudioFormat format = sound::k_preferred_format;
-    const sound::Samples chime = sound::default_sound(format);
+    const sound::Samples chime = sound_test::whole_chime(format);
     const auto at = sound_test::find_samples(capture, chime, format);
     std::ostringstream problem;
     if (!at) {

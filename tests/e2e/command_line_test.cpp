@@ -33,11 +33,15 @@ Finished run_binary(const std::vector<std::string>& arguments) {
 }
 
 TEST(CommandLineOfTheBinary, HelpPrintsTheUsageAndEndsWithStatusZero) {
-    const Finished help = run_binary({"--help"});
-    EXPECT_TRUE(help.status.exited && help.status.code == 0) << help.status.describe() << "\n" << help.err;
-    EXPECT_EQ(help.out.rfind("Usage: korvane", 0), 0u) << help.out;
-    EXPECT_NE(help.out.find("F1"), std::string::npos) << help.out;
-    EXPECT_EQ(help.err, "");
+    for (const char* option : {"--help", "-h"}) {
+        const Finished help = run_binary({option});
+        EXPECT_TRUE(help.status.exited && help.status.code == 0) << option << ": " << help.status.describe() << "\n"
+                                                                 << help.err;
+        EXPECT_EQ(help.out.rfind("Usage: korvane", 0), 0u) << option << ": " << help.out;
+        EXPECT_NE(help.out.find("F1"), std::string::npos) << option << ": " << help.out;
+        EXPECT_TRUE(help.out.ends_with("\nMore in the manual page: man 6 korvane\n")) << option << ": " << help.out;
+        EXPECT_EQ(help.err, "") << option;
+    }
 }
 
 TEST(CommandLineOfTheBinary, VersionPrintsOneLineAndEndsWithStatusZero) {
@@ -47,11 +51,11 @@ TEST(CommandLineOfTheBinary, VersionPrintsOneLineAndEndsWithStatusZero) {
     EXPECT_EQ(version.err, "");
 }
 
-TEST(CommandLineOfTheBinary, WrongArgumentEndsWithStatusTwoAndTheUsageOnStandardError) {
+TEST(CommandLineOfTheBinary, WrongArgumentEndsWithStatusTwoAndOneLineOnStandardError) {
     const Finished wrong = run_binary({"--fullscreen"});
     EXPECT_TRUE(wrong.status.exited && wrong.status.code == 2) << wrong.status.describe();
     EXPECT_EQ(wrong.out, "");
-    EXPECT_EQ(wrong.err.rfind("korvane: unknown option '--fullscreen'\nUsage: korvane", 0), 0u) << wrong.err;
+    EXPECT_EQ(wrong.err, "korvane: unknown option '--fullscreen'\nTry 'korvane --help'.\n");
 }
 
 TEST(CommandLineOfTheBinary, HelpIntoAFullDiskEndsWithStatusOne) {

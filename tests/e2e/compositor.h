@@ -60,8 +60,6 @@ public:
 
     CompositorKind kind() const { return kind_; }
     const ScreenSize& size() const { return size_; }
-    const std::filesystem::path& runtime_dir() const { return runtime_dir_; }
-    const std::string& socket_name() const { return socket_name_; }
     bool has_xwayland() const { return !x_display_.empty(); }
     const std::string& x_display() const { return x_display_; }
     // Empty where the Xwayland takes every local client.

@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 TEST(LostGame, EndsByItselfWithTheFailureMessageAndTheChime) {
-    if (const auto wave = sound::map_drive_path("c:\\asound\\haga.wav"))
+    if (const auto wave = sound::system_sound_file("c:\\asound\\haga.wav"))
         GTEST_SKIP() << "the lost game's wave file stands at " << wave->string() << ": the chime would not play";
     e2e::Session session;
     // The ship left standing in the aliens' way: they run into it, or a mothership's bomb falls on it.

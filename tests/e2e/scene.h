@@ -54,8 +54,6 @@ struct AlienColumn {
     int row = 0;      // 1 to 3: elements 1-5, 6-10, 11-15
     double left_twips = 0;
     int left = 0;  // pixels
-    // Whether a point's x, in twips, lies in the box's span, both edges included, as the game's hit tests see it.
-    bool spans_twips(double x) const { return left_twips <= x && x <= left_twips + 915; }
 };
 std::vector<AlienColumn> alien_columns(int screen_width);
 

@@ -26,10 +26,6 @@ struct FormOnScreen {
 
     // What the screen shows at pixel (x, y), as an explicit colour.
     runtime::Colour composed(int x, int y) const { return runtime::from_pixel(screen.pixel(x, y)); }
-    // What the screen shows at the pixel that holds (x, y) twips.
-    runtime::Colour composed_at(float x, float y) const {
-        return composed(static_cast<int>(std::floor(x / k_px)), static_cast<int>(std::floor(y / k_px)));
-    }
     std::vector<std::uint32_t> frame() const {
         std::vector<std::uint32_t> pixels;
         for (int y = 0; y < screen.height(); ++y)

@@ -13,14 +13,13 @@ namespace sound_test {
 namespace {
 
 using sound::AudioFormat;
-using sound::default_sound;
 using sound::Samples;
 
 TEST(DefaultSound, ChimeIsShortHeardAndAliveOnEveryChannelAtAnyRate) {
     for (const AudioFormat format : {AudioFormat{44100, 2}, AudioFormat{48000, 1}, AudioFormat{22050, 6},
                                      AudioFormat{8000, 1}}) {
         SCOPED_TRACE(testing::Message() << format.frequency << " Hz, " << format.channels << " channels");
-        const Samples chime = default_sound(format);
+        const Samples chime = whole_chime(format);
         const double seconds = static_cast<double>(sound::frame_count(chime, format)) / format.frequency;
         EXPECT_GE(seconds, 0.5);
         EXPECT_LE(seconds, 1.0);
@@ -42,7 +41,7 @@ TEST(DefaultSound, ChimeIsShortHeardAndAliveOnEveryChannelAtAnyRate) {
 
 TEST(DefaultSound, ChimeFadesInAndOutWithoutAClick) {
     const AudioFormat format{44100, 1};
-    const Samples chime = default_sound(format);
+    const Samples chime = whole_chime(format);
     ASSERT_FALSE(chime.empty());
     EXPECT_EQ(chime.front(), 0);
     EXPECT_EQ(chime.back(), 0);
@@ -60,7 +59,7 @@ TEST(DefaultSound, ChimeFadesInAndOutWithoutAClick) {
 // frame, it is the same sound, whole frames at a time, with nothing after its end.
 TEST(DefaultSound, ChimeMadeInPiecesIsTheWholeChime) {
     const AudioFormat format{44100, 2};
-    const Samples whole = default_sound(format);
+    const Samples whole = whole_chime(format);
     for (const std::size_t piece_samples : {std::size_t{2}, std::size_t{7}, std::size_t{4096}, whole.size() + 10}) {
         SCOPED_TRACE(testing::Message() << piece_samples << " samples a piece");
         sound::Chime chime(format);
@@ -77,7 +76,7 @@ TEST(DefaultSound, ChimeMadeInPiecesIsTheWholeChime) {
 
 TEST(DefaultSound, ChimeRingsHighThenLow) {
     const AudioFormat format{44100, 1};
-    const Samples chime = default_sound(format);
+    const Samples chime = whole_chime(format);
     const auto split = static_cast<std::ptrdiff_t>(sound::k_chime_second_delay * format.frequency);
     const Samples first(chime.begin(), chime.begin() + split);
     const Samples second(chime.begin() + split * 2, chime.end());

@@ -14,7 +14,11 @@ namespace sound_test {
 namespace {
 
 namespace fs = std::filesystem;
-using sound::map_drive_path;
+
+// The file a drive path names on the drive alone, with no folders of sound files to look in after it.
+std::optional<fs::path> on_drive(std::string_view windows_path, const fs::path& drive_root) {
+    return sound::find_sound_file(windows_path, drive_root, {});
+}
 
 // A small drive: the game's two sounds, names in other cases, two names that differ only in case, and a file
 // where a directory might be expected.
@@ -56,7 +60,7 @@ TEST_F(DrivePaths, DrivePathsFindTheFileTheyName) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.windows_path);
         if (!twins_are_two && std::string_view(c.found).starts_with("twins/")) continue;
-        const std::optional<fs::path> found = map_drive_path(c.windows_path, root());
+        const std::optional<fs::path> found = on_drive(c.windows_path, root());
         ASSERT_TRUE(found);
         EXPECT_EQ(*found, *c.found ? root() / c.found : root());
     }
@@ -73,13 +77,13 @@ TEST_F(DrivePaths, PathsThatNameNothingOnTheDriveFindNothing) {
           "c:\\asound\\.\\yehh.wav", "c:\\asound\\..\\asound\\yehh.wav",
           "c:\\..\\" + outside.filename().string()}) {
         SCOPED_TRACE(windows_path);
-        EXPECT_EQ(map_drive_path(windows_path, root()), std::nullopt);
+        EXPECT_EQ(on_drive(windows_path, root()), std::nullopt);
     }
     fs::remove(outside);
 }
 
 TEST_F(DrivePaths, MissingDriveFindsNothing) {
-    EXPECT_EQ(map_drive_path("c:\\asound\\yehh.wav", root() / "gone"), std::nullopt);
+    EXPECT_EQ(on_drive("c:\\asound\\yehh.wav", root() / "gone"), std::nullopt);
 }
 
 // Windows opens a sound's path as it is (system_sound_file): there, nothing is mapped onto a root.
@@ -95,10 +99,10 @@ TEST(SystemSoundFile, IsThePathItselfAndOpens) {
     EXPECT_EQ(sound::system_sound_file(""), std::nullopt);
 }
 #else
-TEST(DrivePath, DriveIsTheFileSystemRootUnlessTold) {
+TEST(SystemSoundFile, DriveIsTheFileSystemRoot) {
     TempDir dir;
     write_file(dir.path() / "Tone.wav", {});
-    EXPECT_EQ(map_drive_path(windows_path(dir.path() / "TONE.WAV")), dir.path() / "Tone.wav");
+    EXPECT_EQ(sound::system_sound_file(windows_path(dir.path() / "TONE.WAV")), dir.path() / "Tone.wav");
 }
 #endif
 

@@ -1,5 +1,7 @@
 #include "signal_analysis.h"
 
+#include "playfield/sound/default_sound.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -46,6 +48,13 @@ double tone_share(const sound::Samples& samples, sound::AudioFormat format, doub
     const double n = static_cast<double>(frames);
     const double tone_power = 2 * (s1 * s1 + s2 * s2 - coefficient * s1 * s2) / (n * n);
     return tone_power / (power / n);
+}
+
+sound::Samples whole_chime(sound::AudioFormat format) {
+    sound::Chime chime(format);
+    sound::Samples samples(chime.frames() * static_cast<std::size_t>(std::max(format.channels, 0)));
+    chime.render(samples);
+    return samples;
 }
 
 }  // namespace sound_test

@@ -1,5 +1,6 @@
 #pragma once
-// What a test can tell about a run of interleaved 16-bit samples: where the sound is, and what it is.
+// What a test can tell about a run of interleaved 16-bit samples: where the sound is, and what it is; and the
+// default chime whole, to look for in what was played.
 
 #include "playfield/sound/audio_format.h"
 
@@ -21,5 +22,8 @@ std::optional<std::size_t> find_samples(const sound::Samples& haystack, const so
 
 // The share of the first channel's power that lies at `hz`, from 0 to about 1.
 double tone_share(const sound::Samples& samples, sound::AudioFormat format, double hz);
+
+// The default chime in `format`, made all at once.
+sound::Samples whole_chime(sound::AudioFormat format);
 
 }  // namespace sound_test

@@ -8,7 +8,6 @@
 #include "tests/sound/signal_analysis.h"
 #include "tests/sound/wave_builder.h"
 
-#include "playfield/sound/default_sound.h"
 #include "playfield/sound/sound.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +54,7 @@ void expect_ended_normally(const PlayRun& run, std::size_t calls) {
 
 // The capture holds the default chime, sample for sample, and nothing else that is not silence.
 void expect_only_default_chime(const PlayRun& run) {
-    const Samples chime = sound::default_sound(k_preferred_format);
+    const Samples chime = whole_chime(k_preferred_format);
     const std::optional<std::size_t> at = find_samples(run.capture, chime, k_preferred_format);
     ASSERT_TRUE(at) << "the default chime was not played";
     const std::optional<Span> span = sound_span(run.capture, k_preferred_format);
@@ -208,7 +207,7 @@ TEST_P(DamagedWavePlayback, PlaysItsOwnSoundOrTheDefaultAndReturns) {
     expect_ended_normally(run, 1);
     ASSERT_EQ(run.results, std::vector<std::int32_t>{1});
 
-    const bool chime = find_samples(run.capture, sound::default_sound(k_preferred_format), k_preferred_format)
+    const bool chime = find_samples(run.capture, whole_chime(k_preferred_format), k_preferred_format)
                            .has_value();
     if (damaged.heard == Heard::Default || (damaged.heard == Heard::OwnOrDefault && chime)) {
         expect_only_default_chime(run);
