@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "app/sound_folders.h"
-#include "playfield/platform/printable.h"
+#include "forms/platform/printable.h"
 
 namespace app {
 namespace {

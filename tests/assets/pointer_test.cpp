@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "playfield/pictures/pictures.h"
+#include "game/pictures.h"
 
 namespace {
 
@@ -86,8 +86,8 @@ TEST(Pointer, OpaquePixelsAreExactlyTheArrowScaleAndDots) {
         const std::vector<Rows>& table;
         int size;
     };
-    for (const Case& c : {Case{playfield::pointer_image_32(), k_opaque_32, 32},
-                          Case{playfield::pointer_image_16(), k_opaque_16, 16}}) {
+    for (const Case& c : {Case{game::pointer_image_32(), k_opaque_32, 32},
+                          Case{game::pointer_image_16(), k_opaque_16, 16}}) {
         ASSERT_EQ(c.image.width, c.size);
         ASSERT_EQ(c.image.height, c.size);
         ASSERT_EQ(c.image.opaque.size(), static_cast<std::size_t>(c.size) * c.size);
@@ -104,7 +104,7 @@ TEST(Pointer, HotSpotIsTheArrowsTip) {
         const runtime::PointerImage& image;
         int hot_x, hot_y;
     };
-    for (const Case& c : {Case{playfield::pointer_image_32(), 14, 2}, Case{playfield::pointer_image_16(), 7, 1}}) {
+    for (const Case& c : {Case{game::pointer_image_32(), 14, 2}, Case{game::pointer_image_16(), 7, 1}}) {
         EXPECT_EQ(c.image.hot_x, c.hot_x) << c.image.width;
         EXPECT_EQ(c.image.hot_y, c.hot_y) << c.image.width;
         EXPECT_TRUE(c.image.is_opaque(c.image.hot_x, c.image.hot_y)) << c.image.width;

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "playfield/sound/default_sound.h"
+#include "forms/sound/default_sound.h"
 #include "tests/sound/signal_analysis.h"
 
 namespace e2e {

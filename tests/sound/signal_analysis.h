@@ -1,7 +1,7 @@
 #pragma once
 // What a test can tell about a run of interleaved 16-bit samples: where the sound is, and what it is.
 
-#include "playfield/sound/audio_format.h"
+#include "forms/sound/audio_format.h"
 
 #include <cstddef>
 #include <optional>

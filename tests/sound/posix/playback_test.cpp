@@ -8,8 +8,8 @@
 #include "tests/sound/signal_analysis.h"
 #include "tests/sound/wave_builder.h"
 
-#include "playfield/sound/default_sound.h"
-#include "playfield/sound/sound.h"
+#include "forms/sound/default_sound.h"
+#include "forms/sound/sound.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // The window `sky` as designed: its settings and its ten controls with their design places, sizes, colours and
 // pictures. The game derives from it and supplies the handlers.
 
-#include "playfield/runtime/form.h"
+#include "forms/runtime/form.h"
 
-namespace playfield {
+namespace game {
 
 class SkyForm : public runtime::Form {
 public:
@@ -40,4 +40,4 @@ public:
     virtual void Timer3_Timer() {}
 };
 
-}  // namespace playfield
+}  // namespace game
