@@ -4,7 +4,7 @@
 
 #include "app/further_reading.h"
 #include "app/sound_folders.h"
-#include "playfield/platform/printable.h"
+#include "forms/platform/printable.h"
 
 namespace app {
 namespace {

@@ -12,12 +12,12 @@
 #include <utility>
 
 #include "app/sound_folders.h"
-#include "playfield/pictures/pictures.h"
-#include "playfield/platform/busy_count.h"
-#include "playfield/runtime/event_loop.h"
-#include "playfield/screen/sdl/sdl_screen.h"
-#include "playfield/sound/sound.h"
-#include "playfield/text/freetype_typeface.h"
+#include "game/pictures.h"
+#include "forms/platform/busy_count.h"
+#include "forms/runtime/event_loop.h"
+#include "forms/screen/sdl/sdl_screen.h"
+#include "forms/sound/sound.h"
+#include "forms/text/freetype_typeface.h"
 
 namespace app {
 
@@ -35,13 +35,13 @@ namespace {
 
 int play(const SkyMaker& make_sky) {
     std::string error;
-    using playfield::SkyForm;
+    using game::SkyForm;
     const screen::Size smallest{SkyForm::k_smallest_width, SkyForm::k_smallest_height};
     auto screen =
-        screen::open_sdl_screen({SkyForm::k_caption, &playfield::pointer_image_32(), nullptr, smallest}, error);
+        screen::open_sdl_screen({SkyForm::k_caption, &game::pointer_image_32(), nullptr, smallest}, error);
     if (!screen) {
         std::fprintf(stderr, "korvane: %s\n", error.c_str());
-        screen::report_unopened_screen(playfield::SkyForm::k_caption, "Korvane: " + error);
+        screen::report_unopened_screen(game::SkyForm::k_caption, "Korvane: " + error);
         return 1;
     }
     text::FreetypeTypeface typeface;

@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "game/sky.h"
-#include "playfield/pictures/pictures.h"
-#include "playfield/runtime/errors.h"
-#include "playfield/runtime/event_loop.h"
-#include "playfield/runtime/timer_schedule.h"
-#include "playfield/screen/headless_screen.h"
-#include "playfield/screen/sdl/sdl_screen.h"
+#include "game/pictures.h"
+#include "forms/runtime/errors.h"
+#include "forms/runtime/event_loop.h"
+#include "forms/runtime/timer_schedule.h"
+#include "forms/screen/headless_screen.h"
+#include "forms/screen/sdl/sdl_screen.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<screen::Screen> real;
     if (on_sdl) {
         std::string error;
-        real = screen::open_sdl_screen({"Korvane timer rate", &playfield::pointer_image_32()}, error);
+        real = screen::open_sdl_screen({"Korvane timer rate", &game::pointer_image_32()}, error);
         if (!real) {
             std::fprintf(stderr, "korvane_bench_timer_rate: %s\n", error.c_str());
             return 1;

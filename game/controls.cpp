@@ -2,7 +2,7 @@
 
 #include "game/sky.h"
 
-#include "playfield/runtime/errors.h"
+#include "forms/runtime/errors.h"
 
 namespace game {
 

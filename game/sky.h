@@ -39,8 +39,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "playfield/runtime/numerics.h"
-#include "playfield/sky_form.h"
+#include "forms/runtime/numerics.h"
+#include "game/sky_form.h"
 
 namespace game {
 
@@ -48,7 +48,7 @@ using runtime::Integer;
 using runtime::Long;
 using runtime::Single;
 
-class Sky : public playfield::SkyForm {
+class Sky : public SkyForm {
 public:
     // The game state: 16-bit, all 0 until Load runs.
     Integer hits = 0;

@@ -11,7 +11,7 @@
 
 #include "app/run_game.h"
 #include "app/sound_folders.h"
-#include "playfield/sound/sound.h"
+#include "forms/sound/sound.h"
 
 int main() {
     const char* drive = std::getenv("KORVANE_DRIVE_FOLDER");

@@ -33,7 +33,7 @@
 
 #include <png.h>
 
-#include "playfield/pictures/bitmap_file.h"
+#include "forms/pictures/bitmap_file.h"
 
 namespace tools {
 
@@ -345,7 +345,7 @@ void make_icon(const std::filesystem::path& picture_path, std::string_view size_
                const std::filesystem::path& icon_path) {
     const bool ico = icon_path.extension() == ".ico";
     const std::vector<int> sizes = ico ? parse_sizes(size_text) : std::vector<int>{parse_size(size_text)};
-    Image picture = opaque_image(playfield::read_bitmap(picture_path.string(), read_file(picture_path)).picture);
+    Image picture = opaque_image(pictures::read_bitmap(picture_path.string(), read_file(picture_path)).picture);
     clear_background(picture);
     std::vector<Image> icons;
     for (const int size : sizes) icons.push_back(square_icon(picture, size));

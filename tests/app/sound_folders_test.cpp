@@ -2,7 +2,7 @@
 // each folder named by the environment as the XDG base directories read it, each file by its name alone.
 
 #include "app/sound_folders.h"
-#include "playfield/sound/path_mapping.h"
+#include "forms/sound/path_mapping.h"
 #include "tests/sound/wave_builder.h"
 
 #include <gtest/gtest.h>

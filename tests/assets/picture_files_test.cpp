@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "assets/embedded_assets.h"
-#include "playfield/pictures/bitmap_file.h"
-#include "playfield/pictures/pictures.h"
+#include "forms/pictures/bitmap_file.h"
+#include "game/pictures.h"
 
 namespace {
 
@@ -60,12 +60,12 @@ TEST(PictureFiles, DamagedBitmapIsRefused) {
     for (const Damage& damage : damages) {
         Bytes file = copy_of(assets::alien_bmp());
         damage.apply(file);
-        expect_refused([&] { playfield::decode_bitmap("alien.bmp", file, 70, 55); }, "alien.bmp", damage.what);
+        expect_refused([&] { game::decode_bitmap("alien.bmp", file, 70, 55); }, "alien.bmp", damage.what);
     }
 }
 
 TEST(PictureFiles, BitmapOfAnotherSizeIsRefused) {
-    expect_refused([] { playfield::decode_bitmap("alien.bmp", assets::alien_bmp(), 70, 47); }, "alien.bmp",
+    expect_refused([] { game::decode_bitmap("alien.bmp", assets::alien_bmp(), 70, 47); }, "alien.bmp",
                    "70 x 55 decoded as 70 x 47");
 }
 
@@ -88,7 +88,7 @@ void expect_tiny_picture(const runtime::Picture& picture) {
 }
 
 TEST(PictureFiles, BitmapRowsAreReadBottomUpAsRedGreenBlue) {
-    expect_tiny_picture(playfield::decode_bitmap("tiny.bmp", k_tiny_bitmap, 2, 2));
+    expect_tiny_picture(game::decode_bitmap("tiny.bmp", k_tiny_bitmap, 2, 2));
 }
 
 // The reader behind the embedded pictures takes any size and either row order; the icon maker reads with it.
@@ -96,19 +96,19 @@ TEST(PictureFiles, BitmapReaderTakesRowsStoredTopDown) {
     Bytes top_down = k_tiny_bitmap;
     put_u32_at(top_down, 22, static_cast<std::uint32_t>(-2));
     std::swap_ranges(top_down.begin() + 54, top_down.begin() + 62, top_down.begin() + 62);
-    const playfield::Bitmap bitmap = playfield::read_bitmap("tiny.bmp", top_down);
+    const pictures::Bitmap bitmap = pictures::read_bitmap("tiny.bmp", top_down);
     EXPECT_TRUE(bitmap.top_down);
     expect_tiny_picture(bitmap.picture);
-    EXPECT_FALSE(playfield::read_bitmap("tiny.bmp", k_tiny_bitmap).top_down);
+    EXPECT_FALSE(pictures::read_bitmap("tiny.bmp", k_tiny_bitmap).top_down);
 
     // Its faults name the file, and are no logic_error: a file outside the build is not a fault of the build.
     top_down.pop_back();
     try {
-        playfield::read_bitmap("tiny.bmp", top_down);
+        pictures::read_bitmap("tiny.bmp", top_down);
         ADD_FAILURE() << "a bitmap cut short was read";
     } catch (const std::logic_error& error) {
         ADD_FAILURE() << "a logic_error: " << error.what();
-    } catch (const playfield::FileFault& fault) {
+    } catch (const pictures::FileFault& fault) {
         EXPECT_EQ(std::string(fault.what()), "tiny.bmp: " + fault.reason());
         EXPECT_EQ(fault.reason(), "its header gives 70 bytes, the file has 69");
     }
@@ -135,12 +135,12 @@ TEST(PictureFiles, DamagedPointerIsRefused) {
     for (const Damage& damage : damages) {
         Bytes file = original;
         damage.apply(file);
-        expect_refused([&] { playfield::decode_pointer("pointer.ico", file, 32); }, "pointer.ico", damage.what);
+        expect_refused([&] { game::decode_pointer("pointer.ico", file, 32); }, "pointer.ico", damage.what);
     }
 }
 
 TEST(PictureFiles, PointerOfAnotherSizeIsRefused) {
-    expect_refused([] { playfield::decode_pointer("pointer.ico", assets::pointer_ico(), 48); }, "pointer.ico",
+    expect_refused([] { game::decode_pointer("pointer.ico", assets::pointer_ico(), 48); }, "pointer.ico",
                    "no 48 x 48 image");
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "playfield/pictures/pictures.h"
+#include "game/pictures.h"
 
 namespace {
 
@@ -29,11 +29,11 @@ struct NamedPicture {
     const Picture& (*picture)();
 };
 
-const NamedPicture k_alien{"alien", playfield::alien_picture};
-const NamedPicture k_ship{"ship", playfield::ship_picture};
-const NamedPicture k_ufo5{"ufo5", playfield::mothership_left_picture};
-const NamedPicture k_ufo6{"ufo6", playfield::mothership_right_picture};
-const NamedPicture k_explosion{"explosion", playfield::explosion_picture};
+const NamedPicture k_alien{"alien", game::alien_picture};
+const NamedPicture k_ship{"ship", game::ship_picture};
+const NamedPicture k_ufo5{"ufo5", game::mothership_left_picture};
+const NamedPicture k_ufo6{"ufo6", game::mothership_right_picture};
+const NamedPicture k_explosion{"explosion", game::explosion_picture};
 const NamedPicture k_all[] = {k_alien, k_ship, k_ufo5, k_ufo6, k_explosion};
 
 struct Box {
@@ -171,8 +171,8 @@ TEST(Pictures, BlackRimsKeepFeaturesApart) {
 }
 
 TEST(Pictures, SecondMothershipIsTheFirstOneMirrored) {
-    const Picture& ufo5 = playfield::mothership_left_picture();
-    const Picture& ufo6 = playfield::mothership_right_picture();
+    const Picture& ufo5 = game::mothership_left_picture();
+    const Picture& ufo6 = game::mothership_right_picture();
     ASSERT_EQ(ufo5.width, ufo6.width);
     ASSERT_EQ(ufo5.height, ufo6.height);
     for (int y = 0; y < ufo5.height; ++y) {
@@ -195,7 +195,7 @@ TEST(Pictures, AreDistinct) {
 
 // The template's box shows columns 0 to 56 only: the creature must lie within them, whole.
 TEST(Pictures, AlienKeepsToColumns12To55) {
-    const Picture& alien = playfield::alien_picture();
+    const Picture& alien = game::alien_picture();
     EXPECT_TRUE(all_black(alien, {0, 11, 0, 54}));
     EXPECT_TRUE(all_black(alien, {56, 69, 0, 54}));
     EXPECT_TRUE(all_black(alien, {57, 69, 0, 54}));  // what the template's box cuts off
@@ -204,7 +204,7 @@ TEST(Pictures, AlienKeepsToColumns12To55) {
 }
 
 TEST(Pictures, AlienSlitsSetOffAnArmAtEachSide) {
-    const Picture& alien = playfield::alien_picture();
+    const Picture& alien = game::alien_picture();
     EXPECT_TRUE(all_black(alien, {17, 20, 35, 54}));
     EXPECT_TRUE(all_black(alien, {45, 48, 35, 54}));
     EXPECT_FALSE(all_black(alien, {17, 20, 30, 33}));  // above the slits the body is whole
@@ -217,7 +217,7 @@ TEST(Pictures, AlienSlitsSetOffAnArmAtEachSide) {
 }
 
 TEST(Pictures, AlienPupilStandsInTheEye) {
-    const Picture& alien = playfield::alien_picture();
+    const Picture& alien = game::alien_picture();
     for (int y = 21; y <= 30; ++y) {
         EXPECT_EQ(alien.at(33, y), k_green) << "row " << y;
         EXPECT_EQ(alien.at(31, y), k_sky_blue) << "row " << y;
@@ -230,7 +230,7 @@ TEST(Pictures, AlienPupilStandsInTheEye) {
 }
 
 TEST(Pictures, ShipRisesFromItsBaseToItsApex) {
-    const Picture& ship = playfield::ship_picture();
+    const Picture& ship = game::ship_picture();
     EXPECT_TRUE(all_black(ship, {0, 69, 0, 0}));
     EXPECT_EQ(ship.at(34, 1), k_sky_blue);
     EXPECT_TRUE(all_black(ship, {0, 33, 1, 1}));
@@ -244,7 +244,7 @@ TEST(Pictures, ShipRisesFromItsBaseToItsApex) {
 }
 
 TEST(Pictures, ShipStrokesAreOnePixelWide) {
-    const Picture& ship = playfield::ship_picture();
+    const Picture& ship = game::ship_picture();
     for (int y = 0; y < ship.height; ++y) {
         for (int x = 0; x < ship.width; ++x) {
             const bool stroke = (x == 22 || x == 45) && y >= 12 && y <= 20;
@@ -254,7 +254,7 @@ TEST(Pictures, ShipStrokesAreOnePixelWide) {
 }
 
 TEST(Pictures, MothershipLeavesItsTopAndBottomRowsBlackAndTrailsItsFin) {
-    const Picture& ufo5 = playfield::mothership_left_picture();
+    const Picture& ufo5 = game::mothership_left_picture();
     EXPECT_TRUE(all_black(ufo5, {0, 69, 0, 15}));
     EXPECT_TRUE(all_black(ufo5, {0, 69, 44, 46}));
     // Above the hull the only blue is the fin, on the right, trailing behind a ship that flies left.
@@ -267,7 +267,7 @@ TEST(Pictures, MothershipLeavesItsTopAndBottomRowsBlackAndTrailsItsFin) {
 }
 
 TEST(Pictures, ExplosionHasOneWhitePixelAndKeepsToItsArea) {
-    const Picture& explosion = playfield::explosion_picture();
+    const Picture& explosion = game::explosion_picture();
     EXPECT_EQ(std::count(explosion.pixels.begin(), explosion.pixels.end(), k_white), 1);
     EXPECT_EQ(explosion.at(9, 16), k_white);
     EXPECT_TRUE(all_black(explosion, {0, 2, 0, 46}));

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "assets/embedded_assets.h"
-#include "playfield/pictures/pictures.h"
+#include "game/pictures.h"
 
 namespace {
 
 // The icon's small image, which the game does not show, read from the embedded icon as the large one is.
 const runtime::PointerImage& small_image() {
-    static const runtime::PointerImage image = playfield::decode_pointer("pointer.ico", assets::pointer_ico(), 16);
+    static const runtime::PointerImage image = game::decode_pointer("pointer.ico", assets::pointer_ico(), 16);
     return image;
 }
 
@@ -93,7 +93,7 @@ TEST(Pointer, OpaquePixelsAreExactlyTheArrowScaleAndDots) {
         const std::vector<Rows>& table;
         int size;
     };
-    for (const Case& c : {Case{playfield::pointer_image_32(), k_opaque_32, 32},
+    for (const Case& c : {Case{game::pointer_image_32(), k_opaque_32, 32},
                           Case{small_image(), k_opaque_16, 16}}) {
         ASSERT_EQ(c.image.width, c.size);
         ASSERT_EQ(c.image.height, c.size);
@@ -117,7 +117,7 @@ void expect_tip_at(const runtime::PointerImage& image, int tip_x, int tip_y) {
 }
 
 TEST(Pointer, HotSpotIsTheArrowsTip) {
-    const runtime::PointerImage& pointer = playfield::pointer_image_32();
+    const runtime::PointerImage& pointer = game::pointer_image_32();
     EXPECT_EQ(pointer.hot_x, 14);
     EXPECT_EQ(pointer.hot_y, 2);
     expect_tip_at(pointer, pointer.hot_x, pointer.hot_y);

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "playfield/sound/audio_format.h"
+#include "forms/sound/audio_format.h"
 
 namespace e2e {
 

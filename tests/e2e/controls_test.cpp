@@ -11,7 +11,7 @@
 #include <filesystem>
 
 #include "harness.h"
-#include "playfield/pictures/pictures.h"
+#include "game/pictures.h"
 #include "scene.h"
 
 namespace {
@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 
 bool shows_ship(e2e::Session& session, const e2e::Box& box) {
     const e2e::Image part = session.screenshot(box);
-    return part.pixels == playfield::ship_picture().pixels;
+    return part.pixels == game::ship_picture().pixels;
 }
 
 // The spring-green strokes are the ship's alone: where they are, the ship is.

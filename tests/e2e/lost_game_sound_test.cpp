@@ -9,7 +9,7 @@
 
 #include "capture.h"
 #include "harness.h"
-#include "playfield/sound/audio_format.h"
+#include "forms/sound/audio_format.h"
 #include "tests/sound/damaged_waves.h"
 #include "tests/sound/signal_analysis.h"
 #include "tests/sound/wave_builder.h"

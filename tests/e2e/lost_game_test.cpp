@@ -6,7 +6,7 @@
 
 #include "capture.h"
 #include "harness.h"
-#include "playfield/sound/path_mapping.h"
+#include "forms/sound/path_mapping.h"
 #include "scene.h"
 #include "tests/sound/signal_analysis.h"
 

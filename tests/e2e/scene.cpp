@@ -1,7 +1,7 @@
 // The game's headers come before Xlib's, whose macro None would otherwise stand in their enumerations.
-#include "playfield/pictures/pictures.h"
-#include "playfield/sky_form.h"
-#include "playfield/text/freetype_typeface.h"
+#include "game/pictures.h"
+#include "game/sky_form.h"
+#include "forms/text/freetype_typeface.h"
 
 #include "scene.h"
 
@@ -121,7 +121,7 @@ std::optional<int> pointer_x_for_alien(const ScreenSize& size, int element) {
 
 bool shows_alien(const Image& image, int left, int top) {
     if (!inside(image, left, top, k_alien_width, k_alien_height)) return false;
-    const runtime::Picture& picture = playfield::alien_picture();
+    const runtime::Picture& picture = game::alien_picture();
     for (int y = 0; y < k_alien_height; ++y) {
         for (int x = 0; x < k_alien_width; ++x) {
             const std::uint32_t pixel = image.at(left + x, top + y);
@@ -190,7 +190,7 @@ std::optional<LabelSeen> end_label(const Image& image) {
 
 std::string failure_message_mismatch(const Image& image, const LabelSeen& label) {
     text::FreetypeTypeface typeface;
-    const playfield::SkyForm form;
+    const game::SkyForm form;
     const runtime::TextMask text = typeface.render(form.Label1.font, "YOU HAVE YOU HAVE FAILED EARTH IS DEAD");
     if (text.width == 0) return "the label's font draws nothing here";
     // Inside the two-pixel edge: the text from the top, centred from side to side.

@@ -10,7 +10,7 @@
 
 #include "compositor.h"
 #include "harness.h"
-#include "playfield/pictures/pictures.h"
+#include "game/pictures.h"
 #include "scene.h"
 
 namespace {
@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 // The ship under the pointer, drawn `scale` output pixels to each of the game's.
 bool shows_ship(const e2e::Image& shot, const e2e::ScreenSize& logical, int pointer_x, int scale) {
     const e2e::Box ship = e2e::ship_box(logical, pointer_x);
-    const auto& picture = playfield::ship_picture();
+    const auto& picture = game::ship_picture();
     for (int y = 0; y < ship.height * scale; ++y)
         for (int x = 0; x < ship.width * scale; ++x) {
             const int px = ship.x * scale + x, py = ship.y * scale + y;

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "harness.h"
-#include "playfield/pictures/pictures.h"
+#include "game/pictures.h"
 #include "scene.h"
 #include "window_manager.h"
 
@@ -136,7 +136,7 @@ TEST_P(FullscreenUnderWindowManager, CoversThePrimaryMonitorAndItsPanelsAndPlays
     game.resume();
     const e2e::Box ship = shifted(e2e::ship_box(rules, steer_x), monitor);
     session.screenshot_when(
-        [&](e2e::Session& s) { return s.screenshot(ship).pixels == playfield::ship_picture().pixels; });
+        [&](e2e::Session& s) { return s.screenshot(ship).pixels == game::ship_picture().pixels; });
 
     // The window manager has given the window the keyboard, and F1 quits.
     session.wait_for_focus(window);

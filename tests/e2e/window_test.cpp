@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "harness.h"
-#include "playfield/pictures/pictures.h"
+#include "game/pictures.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ TEST(WindowPointer, IsTheBlackArrowWithItsTipAsHotSpot) {
     session.wait_for_window("Korvane");
     game.pause();
 
-    const runtime::PointerImage& expected = playfield::pointer_image_32();
+    const runtime::PointerImage& expected = game::pointer_image_32();
     const e2e::CursorImage cursor = session.cursor();
     ASSERT_EQ(cursor.width, expected.width);
     ASSERT_EQ(cursor.height, expected.height);

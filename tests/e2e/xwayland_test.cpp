@@ -11,7 +11,7 @@
 
 #include "compositor.h"
 #include "harness.h"
-#include "playfield/pictures/pictures.h"
+#include "game/pictures.h"
 #include "scene.h"
 
 namespace {
@@ -37,7 +37,7 @@ bool has(const std::vector<std::string>& names, const std::string& name) {
 }
 
 bool shows_ship(const e2e::Image& shot, int pointer_x) {
-    return shot.crop(e2e::ship_box(k_output, pointer_x)).pixels == playfield::ship_picture().pixels;
+    return shot.crop(e2e::ship_box(k_output, pointer_x)).pixels == game::ship_picture().pixels;
 }
 
 // The shot is green, one pixel wide, in the pointer's column; nothing else above the ship there is.

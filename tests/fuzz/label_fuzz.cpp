@@ -2,7 +2,7 @@
 // input's first byte is the request and the screen, the rest the font file. Whatever the face, the render returns
 // a mask whose coverage is exactly its width by its height and that fits the screen.
 
-#include "playfield/text/freetype_typeface.h"
+#include "forms/text/freetype_typeface.h"
 
 #include <array>
 #include <cstdint>

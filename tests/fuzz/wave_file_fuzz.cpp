@@ -2,8 +2,8 @@
 // The input's first byte is the device (its rate and its channels, as devices give them), the rest the file.
 // Whatever the bytes, the read returns: a sound of whole frames within the limits, or none.
 
-#include "playfield/sound/sound.h"
-#include "playfield/sound/wave_file.h"
+#include "forms/sound/sound.h"
+#include "forms/sound/wave_file.h"
 
 #include <array>
 #include <cstdint>

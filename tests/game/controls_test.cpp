@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "playfield/runtime/event_loop.h"
+#include "forms/runtime/event_loop.h"
 #include "sky_fixture.h"
 
 namespace {

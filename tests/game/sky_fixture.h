@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "game/sky.h"
-#include "playfield/runtime/errors.h"
-#include "playfield/screen/headless_screen.h"
+#include "forms/runtime/errors.h"
+#include "forms/screen/headless_screen.h"
 
 namespace game_test {
 

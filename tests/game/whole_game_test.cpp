@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "playfield/runtime/event_loop.h"
+#include "forms/runtime/event_loop.h"
 #include "sky_fixture.h"
 
 namespace {

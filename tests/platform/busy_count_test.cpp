@@ -1,4 +1,4 @@
-#include "playfield/platform/busy_count.h"
+#include "forms/platform/busy_count.h"
 
 #include <gtest/gtest.h>
 

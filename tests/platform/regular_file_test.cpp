@@ -1,6 +1,6 @@
 // Reading a file given by name: as much of a regular file as the limit allows, and nothing of what is not one.
 
-#include "playfield/platform/regular_file.h"
+#include "forms/platform/regular_file.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include <iterator>
 #include <sstream>
 
-#include "playfield/runtime/errors.h"
-#include "playfield/runtime/event_loop.h"
+#include "forms/runtime/errors.h"
+#include "forms/runtime/event_loop.h"
 
 namespace reliability {
 

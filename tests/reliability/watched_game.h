@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "game/sky.h"
-#include "playfield/screen/headless_screen.h"
+#include "forms/screen/headless_screen.h"
 
 namespace reliability {
 

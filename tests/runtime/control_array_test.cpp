@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "playfield/runtime/control_array.h"
-#include "playfield/runtime/controls.h"
+#include "forms/runtime/control_array.h"
+#include "forms/runtime/controls.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "playfield/runtime/event_loop.h"
-#include "playfield/runtime/numerics.h"
-#include "playfield/runtime/timer_schedule.h"
-#include "playfield/screen/headless_screen.h"
+#include "forms/runtime/event_loop.h"
+#include "forms/runtime/numerics.h"
+#include "forms/runtime/timer_schedule.h"
+#include "forms/screen/headless_screen.h"
 
 namespace {
 

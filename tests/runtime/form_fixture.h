@@ -6,9 +6,9 @@
 #include <functional>
 #include <vector>
 
-#include "playfield/runtime/colour.h"
-#include "playfield/screen/headless_screen.h"
-#include "playfield/sky_form.h"
+#include "forms/runtime/colour.h"
+#include "forms/screen/headless_screen.h"
+#include "game/sky_form.h"
 
 namespace runtime_test {
 
@@ -17,7 +17,7 @@ constexpr float k_px = 15;  // twips to a pixel
 struct FormOnScreen {
     // design runs before the window is attached and first painted, as the window's own design settings would.
     explicit FormOnScreen(int width_px = 1035, int height_px = 844,
-                          const std::function<void(playfield::SkyForm&)>& design = {})
+                          const std::function<void(game::SkyForm&)>& design = {})
         : screen(width_px, height_px) {
         if (design) design(sky);
         sky.attach(screen, typeface);
@@ -35,7 +35,7 @@ struct FormOnScreen {
 
     screen::HeadlessScreen screen;
     runtime::NoTypeface typeface;
-    playfield::SkyForm sky;
+    game::SkyForm sky;
 };
 
 // A picture of one colour, to tell sprites apart where they overlap.

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "playfield/runtime/errors.h"
-#include "playfield/runtime/numerics.h"
+#include "forms/runtime/errors.h"
+#include "forms/runtime/numerics.h"
 
 namespace {
 

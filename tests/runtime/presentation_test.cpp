@@ -45,8 +45,8 @@ TEST(Presentation, APaintWithNothingChangedPresentsNothing) {
 TEST(Presentation, AMovedSpritePresentsWhatChangedWithinItsOldAndNewPlaces) {
     const struct {
         std::string name;
-        std::function<void(playfield::SkyForm&)> show;
-        std::function<void(playfield::SkyForm&)> move;
+        std::function<void(game::SkyForm&)> show;
+        std::function<void(game::SkyForm&)> move;
         Rect old_place, new_place;
     } cases[] = {
         {"ship far across", [](auto&) {}, [](auto& s) { s.player.Left = 100 * k_px; },

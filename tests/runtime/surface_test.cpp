@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "form_fixture.h"
-#include "playfield/pictures/pictures.h"
+#include "game/pictures.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ TEST(Surface, TheBackgroundReadsAsTheColourItStandsFor) {
     };
     for (const auto& [back, reads] : cases) {
         const Colour colour = back;  // clang 14 captures no structured binding in a lambda
-        FormOnScreen f(64, 48, [&](playfield::SkyForm& sky) { sky.BackColor = colour; });
+        FormOnScreen f(64, 48, [&](game::SkyForm& sky) { sky.BackColor = colour; });
         EXPECT_EQ(f.sky.Point(mid(30), mid(20)), reads);
         EXPECT_EQ(f.composed(30, 20), reads);
     }
@@ -126,7 +126,7 @@ TEST(Surface, PSetWithASystemColourPaintsWhatItStandsFor) {
 // A star pixel that a shape or a shown picture sprite leaves uncovered is gone after the next paint; a star
 // anywhere else stays.
 TEST(Surface, AStarUncoveredByAMovingSpriteIsGoneAfterThePaint) {
-    using Step = std::function<void(playfield::SkyForm&)>;
+    using Step = std::function<void(game::SkyForm&)>;
     const struct {
         std::string name;
         Step show;                // before the star is set, followed by a paint
@@ -213,7 +213,7 @@ TEST(Surface, LoadingAnElementChangesNothingOnTheScreen) {
     f.sky.ufo1(1).Visible = true;
     f.sky.paint();
     EXPECT_EQ(f.sky.Point(mid(300), mid(360)), k_snow) << "element 0 has not moved";
-    EXPECT_EQ(f.screen.pixel(600 + 2, 344 + 2), playfield::alien_picture().at(0, 0));
+    EXPECT_EQ(f.screen.pixel(600 + 2, 344 + 2), game::alien_picture().at(0, 0));
 }
 
 TEST(Surface, PSetUnderAShownPictureSpriteWritesTheSurfaceButTheSpriteShows) {
@@ -221,10 +221,10 @@ TEST(Surface, PSetUnderAShownPictureSpriteWritesTheSurfaceButTheSpriteShows) {
     f.sky.PSet(mid(474), mid(354), k_snow);
     f.sky.paint();
     EXPECT_EQ(f.sky.Point(mid(474), mid(354)), k_snow);
-    EXPECT_EQ(f.screen.pixel(474, 354), playfield::ship_picture().at(10, 10));
+    EXPECT_EQ(f.screen.pixel(474, 354), game::ship_picture().at(10, 10));
     f.sky.PSet(mid(10), mid(10), k_snow);  // a change elsewhere composes again; the ship still covers its star
     f.sky.paint();
-    EXPECT_EQ(f.screen.pixel(474, 354), playfield::ship_picture().at(10, 10));
+    EXPECT_EQ(f.screen.pixel(474, 354), game::ship_picture().at(10, 10));
     EXPECT_EQ(f.sky.Point(mid(474), mid(354)), k_snow);
 }
 
@@ -238,7 +238,7 @@ TEST(Surface, LayersStackInTheirOrder) {
                   ufo6 = solid_picture(70, 47, RGB(0, 0, 255)), player = solid_picture(70, 55, RGB(255, 255, 0)),
                   explosion = solid_picture(70, 47, RGB(255, 128, 64));
     constexpr Colour k_label = RGB(255, 0, 255);
-    FormOnScreen f(1035, 844, [&](playfield::SkyForm& sky) {
+    FormOnScreen f(1035, 844, [&](game::SkyForm& sky) {
         sky.ufo1(0).picture = &element0;
         sky.ufo1.Load(1);
         sky.ufo1.Load(2);
@@ -305,7 +305,7 @@ TEST(Surface, TheTemplateShowsItsSunkenEdgeAndThePictureClippedInside) {
     f.sky.ufo1(1).Visible = true;
     f.sky.paint();
 
-    const runtime::Picture& alien = playfield::alien_picture();
+    const runtime::Picture& alien = game::alien_picture();
     const std::uint32_t grey = runtime::to_pixel(RGB(128, 128, 128)), white = runtime::to_pixel(RGB(255, 255, 255)),
                         dark = runtime::to_pixel(RGB(64, 64, 64)), light = runtime::to_pixel(RGB(212, 208, 200));
     constexpr int w = 61, h = 59;

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "playfield/runtime/surface.h"
+#include "forms/runtime/surface.h"
 
 namespace {
 

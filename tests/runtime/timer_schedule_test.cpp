@@ -6,7 +6,7 @@
 #include <chrono>
 #include <vector>
 
-#include "playfield/runtime/timer_schedule.h"
+#include "forms/runtime/timer_schedule.h"
 
 namespace {
 

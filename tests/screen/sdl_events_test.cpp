@@ -1,7 +1,7 @@
 // What the game hears of SDL's events: the form's button sets and shift states, the keys' codes, the exposures
 // that bring the frame again, and the many events it never hears of. No window: the events are made by hand.
 
-#include "playfield/screen/sdl/sdl_events.h"
+#include "forms/screen/sdl/sdl_events.h"
 
 #include <gtest/gtest.h>
 

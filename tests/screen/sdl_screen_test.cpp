@@ -1,9 +1,9 @@
 // The real window on SDL's dummy video driver: a window that cannot be drawn into ends the run with one line and
 // status 1 before any game is played, rather than a whole game that nobody sees.
 
-#include "playfield/screen/sdl/sdl_screen.h"
+#include "forms/screen/sdl/sdl_screen.h"
 
-#include "playfield/runtime/event_loop.h"
+#include "forms/runtime/event_loop.h"
 
 #include <gtest/gtest.h>
 

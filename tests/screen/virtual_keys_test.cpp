@@ -1,6 +1,6 @@
 // The key codes the form's KeyDown reports for SDL's keys: Windows virtual-key codes, F1 = 112 and nothing else.
 
-#include "playfield/screen/sdl/virtual_keys.h"
+#include "forms/screen/sdl/virtual_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "signal_analysis.h"
 
-#include "playfield/sound/default_sound.h"
+#include "forms/sound/default_sound.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "wave_builder.h"
 
-#include "playfield/sound/path_mapping.h"
-#include "playfield/platform/regular_file.h"
+#include "forms/sound/path_mapping.h"
+#include "forms/platform/regular_file.h"
 
 #include <gtest/gtest.h>
 

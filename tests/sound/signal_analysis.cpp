@@ -1,6 +1,6 @@
 #include "signal_analysis.h"
 
-#include "playfield/sound/default_sound.h"
+#include "forms/sound/default_sound.h"
 
 #include <algorithm>
 #include <cmath>

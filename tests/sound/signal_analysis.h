@@ -2,7 +2,7 @@
 // What a test can tell about a run of interleaved 16-bit samples: where the sound is, and what it is; and the
 // default chime whole, to look for in what was played.
 
-#include "playfield/sound/audio_format.h"
+#include "forms/sound/audio_format.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,11 +1,11 @@
 // The watchdog of the sound's way: a step that overruns its deadline is left behind and the caller goes on, and a
 // watchdog that cannot have its thread says so, which ends a game with one line and status 1, never an abort.
 
-#include "playfield/sound/sound.h"
-#include "playfield/sound/watchdog.h"
+#include "forms/sound/sound.h"
+#include "forms/sound/watchdog.h"
 
-#include "playfield/runtime/event_loop.h"
-#include "playfield/screen/headless_screen.h"
+#include "forms/runtime/event_loop.h"
+#include "forms/screen/headless_screen.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // found: the file alone, read into the device format it was found with. Each is read in this process, under the
 // sanitizers in their build; each gives what it holds.
 
-#include "playfield/sound/sound.h"
-#include "playfield/sound/wave_file.h"
+#include "forms/sound/sound.h"
+#include "forms/sound/wave_file.h"
 
 #include <gtest/gtest.h>
 

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "playfield/runtime/typeface.h"
-#include "playfield/text/font_folder_face_finder.h"
-#include "playfield/text/freetype_typeface.h"
+#include "forms/runtime/typeface.h"
+#include "forms/text/font_folder_face_finder.h"
+#include "forms/text/freetype_typeface.h"
 
 namespace text_test {
 

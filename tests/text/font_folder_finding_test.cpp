@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "font_fixture.h"
-#include "playfield/text/font_folder_face_finder.h"
+#include "forms/text/font_folder_face_finder.h"
 
 namespace text_test {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "fontconfig_fixture.h"
-#include "playfield/text/fontconfig_face_finder.h"
+#include "forms/text/fontconfig_face_finder.h"
 
 namespace text_test {
 namespace {

@@ -5,8 +5,8 @@
 #include "font_fixture.h"
 #include "hostile_faces.h"
 
-#include "playfield/screen/headless_screen.h"
-#include "playfield/sky_form.h"
+#include "forms/screen/headless_screen.h"
+#include "game/sky_form.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ TEST_P(HostileFaces, GiveTheLabelNoTextAndOneLine) {
 
     screen::HeadlessScreen screen(1035, 844);
     text::FreetypeTypeface typeface = typeface_over(folder.path());
-    playfield::SkyForm sky;
+    game::SkyForm sky;
     sky.attach(screen, typeface);
     testing::internal::CaptureStderr();
     sky.Label1.Caption = k_failed;
@@ -70,7 +70,7 @@ TEST_P(HostileFaces, GiveTheLabelNoTextAndOneLine) {
 
     // The box of a label without text: its border and its padding.
     runtime::NoTypeface no_text;
-    playfield::SkyForm bare;
+    game::SkyForm bare;
     screen::HeadlessScreen bare_screen(1035, 844);
     bare.attach(bare_screen, no_text);
     bare.Label1.Caption = k_failed;

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "font_fixture.h"
-#include "playfield/runtime/colour.h"
-#include "playfield/screen/headless_screen.h"
-#include "playfield/sky_form.h"
-#include "playfield/text/freetype_typeface.h"
+#include "forms/runtime/colour.h"
+#include "forms/screen/headless_screen.h"
+#include "game/sky_form.h"
+#include "forms/text/freetype_typeface.h"
 
 namespace text_test {
 namespace {
@@ -53,7 +53,7 @@ struct LabelOnScreen {
 
     screen::HeadlessScreen screen;
     text::FreetypeTypeface typeface = typeface_over();
-    playfield::SkyForm sky;
+    game::SkyForm sky;
 };
 
 TEST(Label, StartsHiddenAndEmptyAtItsDesignSize) {

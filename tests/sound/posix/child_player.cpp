@@ -1,6 +1,6 @@
 #include "child_player.h"
 
-#include "playfield/sound/sound.h"
+#include "forms/sound/sound.h"
 #include "unprivileged.h"
 
 #include <cerrno>

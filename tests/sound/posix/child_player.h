@@ -3,7 +3,7 @@
 // back from a file, and so that SDL's process-wide audio state and environment never leak from one case to
 // another. The child has a watchdog: a call that hangs ends in SIGALRM, not in a stuck test.
 
-#include "playfield/sound/audio_format.h"
+#include "forms/sound/audio_format.h"
 
 #include <cstdint>
 #include <filesystem>

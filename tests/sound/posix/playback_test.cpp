@@ -8,7 +8,7 @@
 #include "tests/sound/signal_analysis.h"
 #include "tests/sound/wave_builder.h"
 
-#include "playfield/sound/sound.h"
+#include "forms/sound/sound.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "tests/sound/damaged_waves.h"
 #include "tests/sound/wave_builder.h"
 
-#include "playfield/platform/regular_file.h"
-#include "playfield/sound/sound.h"
-#include "playfield/sound/wave_file.h"
+#include "forms/platform/regular_file.h"
+#include "forms/sound/sound.h"
+#include "forms/sound/wave_file.h"
 
 #include <gtest/gtest.h>
 

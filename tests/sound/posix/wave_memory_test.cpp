@@ -5,8 +5,8 @@
 
 #include "tests/sound/wave_builder.h"
 
-#include "playfield/sound/sound.h"
-#include "playfield/sound/wave_file.h"
+#include "forms/sound/sound.h"
+#include "forms/sound/wave_file.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "face_finder.h"
-#include "playfield/runtime/typeface.h"
+#include "forms/runtime/typeface.h"
 
 namespace text {
 

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "playfield/platform/printable.h"
-#include "playfield/platform/quiet_standard_error.h"
-#include "playfield/platform/sleep.h"
+#include "forms/platform/printable.h"
+#include "forms/platform/quiet_standard_error.h"
+#include "forms/platform/sleep.h"
 #include "renderer_frame.h"
 #include "screen_area.h"
 #include "sdl_events.h"

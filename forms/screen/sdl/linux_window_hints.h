@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "playfield/screen/screen.h"
+#include "forms/screen/screen.h"
 
 namespace screen::x11 {
 

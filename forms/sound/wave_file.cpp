@@ -3,7 +3,7 @@
 
 #include "wave_file.h"
 
-#include "playfield/platform/regular_file.h"
+#include "forms/platform/regular_file.h"
 
 #include <SDL.h>
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "playfield/screen/screen.h"
+#include "forms/screen/screen.h"
 
 namespace screen {
 

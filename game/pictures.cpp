@@ -7,11 +7,19 @@
 #include <utility>
 
 #include "assets/embedded_assets.h"
-#include "bitmap_file.h"
+#include "forms/pictures/bitmap_file.h"
 
-namespace playfield {
+namespace game {
 
 namespace {
+
+using pictures::Bitmap;
+using pictures::FieldReader;
+using pictures::FileFault;
+using pictures::PixelLayout;
+using pictures::read_bitmap;
+using pictures::read_info_header;
+using pictures::row_bytes;
 
 std::string dimensions(long width, long height) { return std::to_string(width) + " x " + std::to_string(height); }
 
@@ -161,4 +169,4 @@ const runtime::PointerImage& pointer_image_32() {
     return pointer;
 }
 
-}  // namespace playfield
+}  // namespace game

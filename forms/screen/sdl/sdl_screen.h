@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "playfield/screen/screen.h"
+#include "forms/screen/screen.h"
 
 struct SDL_Surface;
 struct SDL_Window;

@@ -1,8 +1,8 @@
 #include "sky_form.h"
 
-#include "playfield/pictures/pictures.h"
+#include "game/pictures.h"
 
-namespace playfield {
+namespace game {
 
 using runtime::BorderStyle;
 using runtime::PictureBox;
@@ -117,4 +117,4 @@ SkyForm::SkyForm() {
     add_timer(Timer3);
 }
 
-}  // namespace playfield
+}  // namespace game

@@ -3,9 +3,9 @@
 // pictures. The game derives from it and supplies the handlers. What each control's name stands for in the game
 // (`bomb` is the player's shot, `ufobomb` the mothership's) is told at the top of game/sky.h.
 
-#include "playfield/runtime/form.h"
+#include "forms/runtime/form.h"
 
-namespace playfield {
+namespace game {
 
 class SkyForm : public runtime::Form {
 public:
@@ -41,4 +41,4 @@ public:
     virtual void Timer3_Timer() {}
 };
 
-}  // namespace playfield
+}  // namespace game

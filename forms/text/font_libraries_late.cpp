@@ -2,7 +2,7 @@
 
 #include "font_libraries.h"
 
-#include "playfield/platform/late_library.h"
+#include "forms/platform/late_library.h"
 
 namespace text {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "font_libraries.h"
-#include "playfield/platform/printable.h"
-#include "playfield/platform/regular_file.h"
-#include "playfield/platform/release_memory.h"
+#include "forms/platform/printable.h"
+#include "forms/platform/regular_file.h"
+#include "forms/platform/release_memory.h"
 
 namespace text {
 

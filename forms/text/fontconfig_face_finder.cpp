@@ -7,7 +7,7 @@
 
 #include "font_families.h"
 #include "font_libraries.h"
-#include "playfield/platform/release_memory.h"
+#include "forms/platform/release_memory.h"
 
 namespace text {
 

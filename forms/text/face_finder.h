@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "playfield/runtime/typeface.h"
+#include "forms/runtime/typeface.h"
 
 namespace text {
 

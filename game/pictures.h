@@ -4,9 +4,9 @@
 #include <span>
 #include <string_view>
 
-#include "playfield/runtime/picture.h"
+#include "forms/runtime/picture.h"
 
-namespace playfield {
+namespace game {
 
 const runtime::Picture& alien_picture();             // ufo1: 70 x 55
 const runtime::Picture& ship_picture();              // player: 70 x 55
@@ -24,4 +24,4 @@ const runtime::PointerImage& pointer_image_32();
 runtime::Picture decode_bitmap(std::string_view name, std::span<const unsigned char> file, int width, int height);
 runtime::PointerImage decode_pointer(std::string_view name, std::span<const unsigned char> file, int size);
 
-}  // namespace playfield
+}  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
 // Where a sound's Windows path is on this file system: the first of the two steps of finding a sound's file
-// (the other, reading it, is playfield/platform/regular_file.h). On Windows the path is a real one; elsewhere it is
+// (the other, reading it, is forms/platform/regular_file.h). On Windows the path is a real one; elsewhere it is
 // mapped, and a file that the drive lacks may stand in folders that the program names.
 
 #include <filesystem>

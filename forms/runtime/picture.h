@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "playfield/screen/screen.h"
+#include "forms/screen/screen.h"
 
 namespace runtime {
 

@@ -4,7 +4,7 @@
 // SDL's audio subsystem is started at the first call, not at start-up; the device is opened for each sound and
 // closed when it has ended. The path is a Windows drive path: system_sound_file (path_mapping.h) finds its file on
 // this file system, on the drive or, where the drive has none, by its name alone in the folders the caller
-// names, and the platform's read_regular_file (playfield/platform/regular_file.h) reads it. SDL's wave loader
+// names, and the platform's read_regular_file (forms/platform/regular_file.h) reads it. SDL's wave loader
 // decodes it (PCM of 8 to 32 bits, float, A-law, mu-law and ADPCM, up to eight channels), and it is converted to
 // the device's format. A file that is missing, empty, not a wave file or otherwise cannot be played gives the
 // built-in default sound instead: a short two-note chime, synthesised in code. With no audio device the call

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "playfield/runtime/picture.h"
+#include "forms/runtime/picture.h"
 
-namespace playfield {
+namespace pictures {
 
 // A file that is not what its reader takes. what() reads "NAME: REASON".
 class FileFault : public std::runtime_error {
@@ -82,4 +82,4 @@ struct Bitmap {
 // Reads the whole file `name`; throws FileFault when it is not such a bitmap or is cut short.
 Bitmap read_bitmap(std::string_view name, std::span<const unsigned char> file);
 
-}  // namespace playfield
+}  // namespace pictures

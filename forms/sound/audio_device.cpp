@@ -5,7 +5,7 @@
 
 #include <SDL.h>
 
-#include "playfield/platform/quiet_standard_error.h"
+#include "forms/platform/quiet_standard_error.h"
 
 #include <algorithm>
 #include <utility>

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace playfield {
+namespace pictures {
 
 namespace {
 
@@ -89,4 +89,4 @@ Bitmap read_bitmap(std::string_view name, std::span<const unsigned char> file) {
     return read;
 }
 
-}  // namespace playfield
+}  // namespace pictures

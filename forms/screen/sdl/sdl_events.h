@@ -10,7 +10,7 @@
 
 #include <optional>
 
-#include "playfield/screen/screen.h"
+#include "forms/screen/screen.h"
 
 namespace screen {
 

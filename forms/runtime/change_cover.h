@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "playfield/screen/screen.h"
+#include "forms/screen/screen.h"
 
 namespace runtime {
 
