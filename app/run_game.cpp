@@ -2,7 +2,7 @@
 //
 // Reports go to standard error by stdio: no C++ stream is made, so the C++ library never builds its locale.
 
-#include "run_game.h"
+#include "app/run_game.h"
 
 #include <cstdio>
 #include <cstdlib>

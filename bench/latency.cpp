@@ -16,7 +16,7 @@
 // (the end's message is up, an alien sits in the box) is dropped and counted as missed. Prints one line:
 // move_median_ms, move_p95_ms, click_median_ms, click_p95_ms, samples (of each), missed, runs.
 
-#include "child_window.h"
+#include "bench/child_window.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

@@ -12,7 +12,7 @@
 //     Starts the program N times, each until its window is mapped, and ends it there. Prints mapped_ms (the
 //     median), mapped_min_ms, mapped_max_ms and launches.
 
-#include "child_window.h"
+#include "bench/child_window.h"
 
 #include <X11/Xlib.h>
 #include <signal.h>

@@ -1,6 +1,6 @@
 // The end of the game: clear the playfield, stop the timers, show the message, pause, play the sound, quit.
 
-#include "sky.h"
+#include "game/sky.h"
 
 #include "forms/runtime/errors.h"
 

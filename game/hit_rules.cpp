@@ -1,7 +1,7 @@
 // The hit rules: what the shot destroys, when an alien runs into the ship, when the bomb hits it, and the limits
 // that end the game.
 
-#include "sky.h"
+#include "game/sky.h"
 
 namespace game {
 

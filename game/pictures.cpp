@@ -1,4 +1,4 @@
-#include "pictures.h"
+#include "game/pictures.h"
 
 #include <cstddef>
 #include <cstdint>

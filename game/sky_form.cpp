@@ -1,4 +1,4 @@
-#include "sky_form.h"
+#include "game/sky_form.h"
 
 #include "game/pictures.h"
 

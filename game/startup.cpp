@@ -1,6 +1,6 @@
 // The start-up: the game state's start values, the ship and the template in place, the formation built.
 
-#include "sky.h"
+#include "game/sky.h"
 
 namespace game {
 

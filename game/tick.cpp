@@ -1,6 +1,6 @@
 // The game tick: one Timer1 event runs `substeps` sub-steps and then the bomb rule and the bomb reset.
 
-#include "sky.h"
+#include "game/sky.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "canvas.h"
+#include "tools/canvas.h"
 
 #include <algorithm>
 #include <utility>

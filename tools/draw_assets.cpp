@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "canvas.h"
-#include "image_files.h"
+#include "tools/canvas.h"
+#include "tools/image_files.h"
 
 namespace tools {
 

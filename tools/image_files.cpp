@@ -1,4 +1,4 @@
-#include "image_files.h"
+#include "tools/image_files.h"
 
 #include <cstdint>
 #include <stdexcept>

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "canvas.h"
+#include "tools/canvas.h"
 
 namespace tools {
 

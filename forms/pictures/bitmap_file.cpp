@@ -1,4 +1,4 @@
-#include "bitmap_file.h"
+#include "forms/pictures/bitmap_file.h"
 
 #include <vector>
 

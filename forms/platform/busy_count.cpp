@@ -1,4 +1,4 @@
-#include "busy_count.h"
+#include "forms/platform/busy_count.h"
 
 #include <limits>
 

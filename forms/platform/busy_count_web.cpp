@@ -2,7 +2,7 @@
 // the page's code, which is what runs a function called once: the page freezes no longer at a time than a desktop
 // window does for the whole pause.
 
-#include "busy_count.h"
+#include "forms/platform/busy_count.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // Late libraries through the dynamic loader.
 
-#include "late_library.h"
+#include "forms/platform/late_library.h"
 
 #include <dlfcn.h>
 

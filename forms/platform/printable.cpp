@@ -1,4 +1,4 @@
-#include "printable.h"
+#include "forms/platform/printable.h"
 
 namespace platform {
 

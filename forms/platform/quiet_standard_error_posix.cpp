@@ -1,4 +1,4 @@
-#include "quiet_standard_error.h"
+#include "forms/platform/quiet_standard_error.h"
 
 #include <cstdio>
 

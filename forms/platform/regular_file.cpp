@@ -1,4 +1,4 @@
-#include "regular_file.h"
+#include "forms/platform/regular_file.h"
 
 #include <algorithm>
 #include <limits>

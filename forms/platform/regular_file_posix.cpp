@@ -1,6 +1,6 @@
 // Regular files on POSIX: opened without blocking, judged by fstat on what was opened, read by pread.
 
-#include "regular_file.h"
+#include "forms/platform/regular_file.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
 // Regular files on Windows: opened by their wide path, judged by what was opened (a disk file, not a directory),
 // read at an offset.
 
-#include "regular_file.h"
+#include "forms/platform/regular_file.h"
 
 #include <algorithm>
 

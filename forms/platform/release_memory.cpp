@@ -1,4 +1,4 @@
-#include "release_memory.h"
+#include "forms/platform/release_memory.h"
 
 #include <cstdlib>  // names the C library, so that __GLIBC__ is known below
 #if defined(__GLIBC__)

@@ -1,4 +1,4 @@
-#include "sleep.h"
+#include "forms/platform/sleep.h"
 
 #include <thread>
 

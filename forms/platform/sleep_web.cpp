@@ -1,7 +1,7 @@
 // In the browser the wait gives the page back to the browser until the deadline (Asyncify unwinds the stack and
 // resumes it), so the tab paints, takes input and plays sound while the event loop waits.
 
-#include "sleep.h"
+#include "forms/platform/sleep.h"
 
 #include <emscripten.h>
 

@@ -1,4 +1,4 @@
-#include "change_cover.h"
+#include "forms/runtime/change_cover.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "colour.h"
+#include "forms/runtime/colour.h"
 
 #include <array>
 

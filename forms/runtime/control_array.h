@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "errors.h"
+#include "forms/runtime/errors.h"
 
 namespace runtime {
 

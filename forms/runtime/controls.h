@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "colour.h"
-#include "numerics.h"
-#include "picture.h"
-#include "typeface.h"
+#include "forms/runtime/colour.h"
+#include "forms/runtime/numerics.h"
+#include "forms/runtime/picture.h"
+#include "forms/runtime/typeface.h"
 
 namespace runtime {
 

@@ -1,4 +1,4 @@
-#include "errors.h"
+#include "forms/runtime/errors.h"
 
 namespace runtime {
 

@@ -1,12 +1,12 @@
-#include "event_loop.h"
+#include "forms/runtime/event_loop.h"
 
 #include <cstdio>
 #include <new>
 #include <ostream>
 #include <string>
 
-#include "errors.h"
-#include "timer_schedule.h"
+#include "forms/runtime/errors.h"
+#include "forms/runtime/timer_schedule.h"
 
 namespace runtime {
 

@@ -6,9 +6,9 @@
 #include <iosfwd>
 #include <string>
 
-#include "../screen/screen.h"
-#include "form.h"
-#include "typeface.h"
+#include "forms/screen/screen.h"
+#include "forms/runtime/form.h"
+#include "forms/runtime/typeface.h"
 
 namespace runtime {
 

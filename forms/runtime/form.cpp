@@ -1,4 +1,4 @@
-#include "form.h"
+#include "forms/runtime/form.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,14 +6,14 @@
 #include <memory>
 #include <vector>
 
-#include "../screen/screen.h"
-#include "change_cover.h"
-#include "colour.h"
-#include "control_array.h"
-#include "controls.h"
-#include "numerics.h"
-#include "surface.h"
-#include "typeface.h"
+#include "forms/screen/screen.h"
+#include "forms/runtime/change_cover.h"
+#include "forms/runtime/colour.h"
+#include "forms/runtime/control_array.h"
+#include "forms/runtime/controls.h"
+#include "forms/runtime/numerics.h"
+#include "forms/runtime/surface.h"
+#include "forms/runtime/typeface.h"
 
 namespace runtime {
 

@@ -1,9 +1,9 @@
-#include "numerics.h"
+#include "forms/runtime/numerics.h"
 
 #include <chrono>
 #include <cmath>
 
-#include "errors.h"
+#include "forms/runtime/errors.h"
 
 namespace runtime {
 

@@ -1,4 +1,4 @@
-#include "surface.h"
+#include "forms/runtime/surface.h"
 
 #include <algorithm>
 

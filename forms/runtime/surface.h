@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "../screen/screen.h"
+#include "forms/screen/screen.h"
 
 namespace runtime {
 

@@ -1,4 +1,4 @@
-#include "timer_schedule.h"
+#include "forms/runtime/timer_schedule.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "controls.h"
+#include "forms/runtime/controls.h"
 
 namespace runtime {
 

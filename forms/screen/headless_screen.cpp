@@ -1,4 +1,4 @@
-#include "headless_screen.h"
+#include "forms/screen/headless_screen.h"
 
 #include <thread>
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "screen.h"
+#include "forms/screen/screen.h"
 
 namespace screen {
 

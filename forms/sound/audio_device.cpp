@@ -1,7 +1,7 @@
 // Playing on SDL audio through its queue: no callback of ours runs on the audio thread. Each step runs under the
 // watchdog and owns what it uses, since a step left behind may go on after the caller has gone.
 
-#include "audio_device.h"
+#include "forms/sound/audio_device.h"
 
 #include <SDL.h>
 

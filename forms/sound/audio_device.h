@@ -3,8 +3,8 @@
 // step on the way (starting SDL's audio and opening the device, playing, closing) is kept by one watchdog, each
 // within its deadline, so that no audio back end can hold the caller for longer than they add up to.
 
-#include "audio_format.h"
-#include "watchdog.h"
+#include "forms/sound/audio_format.h"
+#include "forms/sound/watchdog.h"
 
 #include <chrono>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // frame costs a few multiplications and no call into the maths library: its sine and exponential bring tables
 // and code of their own (about a third of a mebibyte resident) that nothing else in the program needs.
 
-#include "default_sound.h"
+#include "forms/sound/default_sound.h"
 
 #include <algorithm>
 #include <cmath>

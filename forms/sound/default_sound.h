@@ -1,7 +1,7 @@
 #pragma once
 // The sound heard when a file cannot be played: a short two-note chime, high then lower, synthesised in code.
 
-#include "audio_format.h"
+#include "forms/sound/audio_format.h"
 
 #include <array>
 #include <cstddef>

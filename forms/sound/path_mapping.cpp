@@ -1,6 +1,6 @@
 // Drive paths on this file system: the drive is a folder, names are matched without regard to case.
 
-#include "path_mapping.h"
+#include "forms/sound/path_mapping.h"
 
 #include <algorithm>
 #include <new>

@@ -1,11 +1,11 @@
 // sndPlaySoundA: the file's sound, or the default chime, played on the audio device.
 
-#include "sound.h"
+#include "forms/sound/sound.h"
 
-#include "audio_device.h"
-#include "default_sound.h"
-#include "path_mapping.h"
-#include "wave_file.h"
+#include "forms/sound/audio_device.h"
+#include "forms/sound/default_sound.h"
+#include "forms/sound/path_mapping.h"
+#include "forms/sound/wave_file.h"
 
 namespace sound {
 

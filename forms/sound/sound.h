@@ -29,7 +29,7 @@
 #include <string_view>
 #include <vector>
 
-#include "watchdog.h"
+#include "forms/sound/watchdog.h"
 
 namespace sound {
 

@@ -1,6 +1,6 @@
 // A sound's path on POSIX systems: the drive is the root of the one file system.
 
-#include "path_mapping.h"
+#include "forms/sound/path_mapping.h"
 
 namespace sound {
 

@@ -1,7 +1,7 @@
 // A sound's path on Windows: the path as given, made wide from the ANSI code page, as the system's own ...A
 // calls read it.
 
-#include "path_mapping.h"
+#include "forms/sound/path_mapping.h"
 
 #include <limits>
 #include <string>

@@ -1,7 +1,7 @@
 // The watchdog's steps run on one thread that the watchdog starts at its first step and that nobody joins: a step
 // that overruns its deadline keeps it for as long as the step takes, perhaps for ever.
 
-#include "watchdog.h"
+#include "forms/sound/watchdog.h"
 
 #include <SDL_thread.h>
 

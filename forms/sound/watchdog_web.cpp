@@ -1,7 +1,7 @@
 // In the browser SDL's audio has no thread of its own: the browser's audio callbacks feed it, and none of its
 // steps waits on anything. Each step runs at once, on the page's one thread.
 
-#include "watchdog.h"
+#include "forms/sound/watchdog.h"
 
 #include <stdexcept>
 

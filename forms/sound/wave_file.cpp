@@ -1,7 +1,7 @@
 // Wave files: read a bounded prefix (regular_file.h), judge its header, let SDL decode no more than the limits
 // keep, convert it in slices of time.
 
-#include "wave_file.h"
+#include "forms/sound/wave_file.h"
 
 #include "forms/platform/regular_file.h"
 

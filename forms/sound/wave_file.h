@@ -1,7 +1,7 @@
 #pragma once
 // Reading a wave file into the playing format, with limits on what a damaged or lying file can cost.
 
-#include "audio_format.h"
+#include "forms/sound/audio_format.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,9 +1,9 @@
-#include "face_finder.h"
+#include "forms/text/face_finder.h"
 
 #if KORVANE_FONTCONFIG
-#include "fontconfig_face_finder.h"
+#include "forms/text/fontconfig_face_finder.h"
 #else
-#include "font_folder_face_finder.h"
+#include "forms/text/font_folder_face_finder.h"
 #endif
 
 namespace text {

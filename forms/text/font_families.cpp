@@ -1,4 +1,4 @@
-#include "font_families.h"
+#include "forms/text/font_families.h"
 
 #include <array>
 #include <cctype>

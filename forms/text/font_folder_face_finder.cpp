@@ -1,4 +1,4 @@
-#include "font_folder_face_finder.h"
+#include "forms/text/font_folder_face_finder.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +8,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "font_families.h"
+#include "forms/text/font_families.h"
 
 namespace text {
 

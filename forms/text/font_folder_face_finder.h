@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "face_finder.h"
+#include "forms/text/face_finder.h"
 
 namespace text {
 

@@ -1,6 +1,6 @@
 // The font libraries loaded by their sonames when a FontLibrary is made, and unloaded when it goes.
 
-#include "font_libraries.h"
+#include "forms/text/font_libraries.h"
 
 #include "forms/platform/late_library.h"
 

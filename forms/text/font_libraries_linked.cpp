@@ -1,6 +1,6 @@
 // The font libraries linked into the program: the tables point at their functions, which are always there.
 
-#include "font_libraries.h"
+#include "forms/text/font_libraries.h"
 
 namespace text {
 

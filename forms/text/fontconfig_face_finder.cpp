@@ -1,12 +1,12 @@
-#include "fontconfig_face_finder.h"
+#include "forms/text/fontconfig_face_finder.h"
 
 #include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
 
-#include "font_families.h"
-#include "font_libraries.h"
+#include "forms/text/font_families.h"
+#include "forms/text/font_libraries.h"
 #include "forms/platform/release_memory.h"
 
 namespace text {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "face_finder.h"
+#include "forms/text/face_finder.h"
 
 namespace text {
 

@@ -1,4 +1,4 @@
-#include "freetype_typeface.h"
+#include "forms/text/freetype_typeface.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "font_libraries.h"
+#include "forms/text/font_libraries.h"
 #include "forms/platform/printable.h"
 #include "forms/platform/regular_file.h"
 #include "forms/platform/release_memory.h"

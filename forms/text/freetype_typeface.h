@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "face_finder.h"
+#include "forms/text/face_finder.h"
 #include "forms/runtime/typeface.h"
 
 namespace text {

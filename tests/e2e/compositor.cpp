@@ -1,4 +1,4 @@
-#include "compositor.h"
+#include "tests/e2e/compositor.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>

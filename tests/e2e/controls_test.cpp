@@ -10,9 +10,9 @@
 #include <cctype>
 #include <filesystem>
 
-#include "harness.h"
+#include "tests/e2e/harness.h"
 #include "game/pictures.h"
-#include "scene.h"
+#include "tests/e2e/scene.h"
 
 namespace {
 

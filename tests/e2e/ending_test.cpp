@@ -16,8 +16,8 @@
 
 #include <fstream>
 
-#include "harness.h"
-#include "scene.h"
+#include "tests/e2e/harness.h"
+#include "tests/e2e/scene.h"
 
 namespace {
 

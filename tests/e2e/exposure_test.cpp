@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "harness.h"
+#include "tests/e2e/harness.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <set>
 
-#include "harness.h"
-#include "scene.h"
+#include "tests/e2e/harness.h"
+#include "tests/e2e/scene.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "harness.h"
+#include "tests/e2e/harness.h"
 
 #include <X11/Xatom.h>
 

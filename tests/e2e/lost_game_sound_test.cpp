@@ -7,8 +7,8 @@
 
 #include <functional>
 
-#include "capture.h"
-#include "harness.h"
+#include "tests/e2e/capture.h"
+#include "tests/e2e/harness.h"
 #include "forms/sound/audio_format.h"
 #include "tests/sound/damaged_waves.h"
 #include "tests/sound/signal_analysis.h"

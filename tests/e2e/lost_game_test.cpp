@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "capture.h"
-#include "harness.h"
+#include "tests/e2e/capture.h"
+#include "tests/e2e/harness.h"
 #include "forms/sound/path_mapping.h"
-#include "scene.h"
+#include "tests/e2e/scene.h"
 #include "tests/sound/signal_analysis.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <fstream>
 
-#include "harness.h"
+#include "tests/e2e/harness.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "harness.h"
-#include "scene.h"
+#include "tests/e2e/harness.h"
+#include "tests/e2e/scene.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "game/sky_form.h"
 #include "forms/text/freetype_typeface.h"
 
-#include "scene.h"
+#include "tests/e2e/scene.h"
 
 #include <algorithm>
 #include <array>

@@ -21,7 +21,7 @@
 #include <optional>
 #include <vector>
 
-#include "harness.h"
+#include "tests/e2e/harness.h"
 
 namespace e2e {
 

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "harness.h"
-#include "scene.h"
+#include "tests/e2e/harness.h"
+#include "tests/e2e/scene.h"
 
 namespace {
 

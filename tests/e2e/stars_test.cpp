@@ -6,8 +6,8 @@
 #include <cmath>
 #include <sstream>
 
-#include "harness.h"
-#include "scene.h"
+#include "tests/e2e/harness.h"
+#include "tests/e2e/scene.h"
 
 namespace {
 

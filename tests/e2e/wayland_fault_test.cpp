@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
-#include "compositor.h"
-#include "harness.h"
-#include "scene.h"
+#include "tests/e2e/compositor.h"
+#include "tests/e2e/harness.h"
+#include "tests/e2e/scene.h"
 
 namespace {
 

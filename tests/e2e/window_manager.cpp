@@ -1,4 +1,4 @@
-#include "window_manager.h"
+#include "tests/e2e/window_manager.h"
 
 #include <X11/Xatom.h>
 #include <signal.h>

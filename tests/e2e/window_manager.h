@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "harness.h"
+#include "tests/e2e/harness.h"
 
 namespace e2e {
 

@@ -6,10 +6,10 @@
 
 #include <algorithm>
 
-#include "harness.h"
+#include "tests/e2e/harness.h"
 #include "game/pictures.h"
-#include "scene.h"
-#include "window_manager.h"
+#include "tests/e2e/scene.h"
+#include "tests/e2e/window_manager.h"
 
 namespace {
 

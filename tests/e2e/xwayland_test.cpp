@@ -9,10 +9,10 @@
 
 #include <algorithm>
 
-#include "compositor.h"
-#include "harness.h"
+#include "tests/e2e/compositor.h"
+#include "tests/e2e/harness.h"
 #include "game/pictures.h"
-#include "scene.h"
+#include "tests/e2e/scene.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "forms/runtime/event_loop.h"
-#include "sky_fixture.h"
+#include "tests/game/sky_fixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "sky_fixture.h"
+#include "tests/game/sky_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "sky_fixture.h"
+#include "tests/game/sky_fixture.h"
 
 namespace {
 

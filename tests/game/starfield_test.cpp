@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "sky_fixture.h"
+#include "tests/game/sky_fixture.h"
 
 namespace {
 

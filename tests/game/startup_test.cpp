@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "sky_fixture.h"
+#include "tests/game/sky_fixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <iostream>
 #include <ostream>
 
-#include "watched_game.h"
+#include "tests/reliability/watched_game.h"
 
 namespace {
 

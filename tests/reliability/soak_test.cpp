@@ -8,7 +8,7 @@
 #include <iostream>
 #include <string>
 
-#include "watched_game.h"
+#include "tests/reliability/watched_game.h"
 
 namespace {
 

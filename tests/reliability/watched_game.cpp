@@ -1,4 +1,4 @@
-#include "watched_game.h"
+#include "tests/reliability/watched_game.h"
 
 #include <algorithm>
 #include <cmath>

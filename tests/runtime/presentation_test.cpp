@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "form_fixture.h"
+#include "tests/runtime/form_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "damaged_waves.h"
+#include "tests/sound/damaged_waves.h"
 
-#include "wave_builder.h"
+#include "tests/sound/wave_builder.h"
 
 
 namespace sound_test {

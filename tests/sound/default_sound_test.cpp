@@ -1,6 +1,6 @@
 // The default chime: short, clearly heard, free of clicks, and ringing at its two notes.
 
-#include "signal_analysis.h"
+#include "tests/sound/signal_analysis.h"
 
 #include "forms/sound/default_sound.h"
 

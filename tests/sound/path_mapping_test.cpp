@@ -1,6 +1,6 @@
 // Drive paths found on this file system: the drive as a folder, separators, and names matched without case.
 
-#include "wave_builder.h"
+#include "tests/sound/wave_builder.h"
 
 #include "forms/sound/path_mapping.h"
 #include "forms/platform/regular_file.h"

@@ -1,4 +1,4 @@
-#include "signal_analysis.h"
+#include "tests/sound/signal_analysis.h"
 
 #include "forms/sound/default_sound.h"
 

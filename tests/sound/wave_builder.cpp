@@ -1,4 +1,4 @@
-#include "wave_builder.h"
+#include "tests/sound/wave_builder.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 // Reading wave files into the playing format, in this process: formats, limits and damaged files.
 
-#include "damaged_waves.h"
-#include "signal_analysis.h"
-#include "wave_builder.h"
+#include "tests/sound/damaged_waves.h"
+#include "tests/sound/signal_analysis.h"
+#include "tests/sound/wave_builder.h"
 
 #include "forms/sound/sound.h"
 #include "forms/sound/wave_file.h"

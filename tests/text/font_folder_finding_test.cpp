@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "font_fixture.h"
+#include "tests/text/font_fixture.h"
 #include "forms/text/font_folder_face_finder.h"
 
 namespace text_test {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "fontconfig_fixture.h"
+#include "tests/text/fontconfig_fixture.h"
 #include "forms/text/fontconfig_face_finder.h"
 
 namespace text_test {

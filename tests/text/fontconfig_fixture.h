@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "font_fixture.h"
+#include "tests/text/font_fixture.h"
 
 namespace text_test {
 

@@ -1,4 +1,4 @@
-#include "hostile_faces.h"
+#include "tests/text/hostile_faces.h"
 
 #include <cstring>
 #include <fstream>

@@ -2,8 +2,8 @@
 // without a face (the label's box with its border and no text), with one line that says why, and nothing drawn
 // from the face takes more room than the screen.
 
-#include "font_fixture.h"
-#include "hostile_faces.h"
+#include "tests/text/font_fixture.h"
+#include "tests/text/hostile_faces.h"
 
 #include "forms/screen/headless_screen.h"
 #include "game/sky_form.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "font_fixture.h"
+#include "tests/text/font_fixture.h"
 #include "forms/runtime/colour.h"
 #include "forms/screen/headless_screen.h"
 #include "game/sky_form.h"

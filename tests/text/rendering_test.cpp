@@ -4,7 +4,7 @@
 #include <numeric>
 #include <string>
 
-#include "font_fixture.h"
+#include "tests/text/font_fixture.h"
 
 namespace text_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "window_hints.h"
+#include "forms/screen/sdl/window_hints.h"
 
 namespace screen {
 

@@ -1,4 +1,4 @@
-#include "renderer_frame.h"
+#include "forms/screen/sdl/renderer_frame.h"
 
 #include <SDL_hints.h>
 #include <SDL_render.h>

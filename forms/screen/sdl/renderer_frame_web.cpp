@@ -1,6 +1,6 @@
 // The page's SDL is built without its renderers: the canvas is the window's own surface.
 
-#include "renderer_frame.h"
+#include "forms/screen/sdl/renderer_frame.h"
 
 namespace screen {
 

@@ -7,7 +7,7 @@
 
 #include <SDL_video.h>
 
-#include "sdl_screen.h"
+#include "forms/screen/sdl/sdl_screen.h"
 
 namespace screen {
 

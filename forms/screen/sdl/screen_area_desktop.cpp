@@ -1,4 +1,4 @@
-#include "screen_area.h"
+#include "forms/screen/sdl/screen_area.h"
 
 #include <SDL.h>
 

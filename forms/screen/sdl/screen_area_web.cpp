@@ -5,7 +5,7 @@
 // (Module.fitScreen in the page's shell): that is done before SDL makes its window, so that SDL sees the canvas
 // sized by the page and maps the pointer and touches through that scale.
 
-#include "screen_area.h"
+#include "forms/screen/sdl/screen_area.h"
 
 #include <emscripten.h>
 

@@ -1,6 +1,6 @@
-#include "sdl_events.h"
+#include "forms/screen/sdl/sdl_events.h"
 
-#include "virtual_keys.h"
+#include "forms/screen/sdl/virtual_keys.h"
 
 namespace screen {
 

@@ -1,4 +1,4 @@
-#include "sdl_screen.h"
+#include "forms/screen/sdl/sdl_screen.h"
 
 #include <SDL.h>
 
@@ -10,10 +10,10 @@
 #include "forms/platform/printable.h"
 #include "forms/platform/quiet_standard_error.h"
 #include "forms/platform/sleep.h"
-#include "renderer_frame.h"
-#include "screen_area.h"
-#include "sdl_events.h"
-#include "window_hints.h"
+#include "forms/screen/sdl/renderer_frame.h"
+#include "forms/screen/sdl/screen_area.h"
+#include "forms/screen/sdl/sdl_events.h"
+#include "forms/screen/sdl/window_hints.h"
 
 namespace screen {
 

@@ -1,4 +1,4 @@
-#include "virtual_keys.h"
+#include "forms/screen/sdl/virtual_keys.h"
 
 namespace screen {
 

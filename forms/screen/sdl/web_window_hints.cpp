@@ -1,7 +1,7 @@
 // The browser's window is the page's canvas: no window manager to ask, and a frame reaches the display only when
 // the program gives the page back to the browser.
 
-#include "window_hints.h"
+#include "forms/screen/sdl/window_hints.h"
 
 #include <emscripten.h>
 

@@ -1,14 +1,14 @@
 // The window's hints on Linux: one binary runs on X11 or on Wayland, whichever SDL opened, and each hint goes to
 // that one's (linux_window_hints.h).
 
-#include "window_hints.h"
+#include "forms/screen/sdl/window_hints.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
 
-#include "linux_window_hints.h"
+#include "forms/screen/sdl/linux_window_hints.h"
 
 namespace screen {
 

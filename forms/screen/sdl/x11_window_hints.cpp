@@ -1,6 +1,6 @@
 // The window's hints on X11.
 
-#include "linux_window_hints.h"
+#include "forms/screen/sdl/linux_window_hints.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>

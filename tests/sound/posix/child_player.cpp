@@ -1,7 +1,7 @@
-#include "child_player.h"
+#include "tests/sound/posix/child_player.h"
 
 #include "forms/sound/sound.h"
-#include "unprivileged.h"
+#include "tests/sound/posix/unprivileged.h"
 
 #include <cerrno>
 #include <csignal>

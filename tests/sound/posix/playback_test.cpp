@@ -1,8 +1,8 @@
 // sndPlaySoundA end to end on SDL's disk audio driver: what was played is read back from the driver's file.
 // Every case runs in a child process of its own (see child_player.h).
 
-#include "child_player.h"
-#include "unprivileged.h"
+#include "tests/sound/posix/child_player.h"
+#include "tests/sound/posix/unprivileged.h"
 
 #include "tests/sound/damaged_waves.h"
 #include "tests/sound/signal_analysis.h"

@@ -1,4 +1,4 @@
-#include "unprivileged.h"
+#include "tests/sound/posix/unprivileged.h"
 
 #include <cerrno>
 #include <system_error>

@@ -1,7 +1,7 @@
 // Files that a POSIX system has and a wave file's reader must not be held up or fooled by: a named pipe, which
 // is never waited on, and a file its reader may not read, which is no sound even when it is a good one.
 
-#include "unprivileged.h"
+#include "tests/sound/posix/unprivileged.h"
 
 #include "tests/sound/damaged_waves.h"
 #include "tests/sound/wave_builder.h"
