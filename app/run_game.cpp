@@ -12,12 +12,12 @@
 #include <utility>
 
 #include "app/sound_folders.h"
-#include "game/pictures.h"
 #include "forms/platform/busy_count.h"
 #include "forms/runtime/event_loop.h"
 #include "forms/screen/sdl/sdl_screen.h"
 #include "forms/sound/sound.h"
 #include "forms/text/freetype_typeface.h"
+#include "game/pictures.h"
 
 namespace app {
 
@@ -37,8 +37,7 @@ int play(const SkyMaker& make_sky) {
     std::string error;
     using game::SkyForm;
     const screen::Size smallest{SkyForm::k_smallest_width, SkyForm::k_smallest_height};
-    auto screen =
-        screen::open_sdl_screen({SkyForm::k_caption, &game::pointer_image_32(), nullptr, smallest}, error);
+    auto screen = screen::open_sdl_screen({SkyForm::k_caption, &game::pointer_image_32(), nullptr, smallest}, error);
     if (!screen) {
         std::fprintf(stderr, "korvane: %s\n", error.c_str());
         screen::report_unopened_screen(game::SkyForm::k_caption, "Korvane: " + error);
@@ -55,7 +54,9 @@ int play(const SkyMaker& make_sky) {
     }
     // The end's pause counts every pass, with the platform's turn between slices of the count where it needs one.
     if (sky->pause) {
-        sky->pause = [count = std::move(sky->pause)](runtime::Long passes) { platform::count_in_slices(passes, count); };
+        sky->pause = [count = std::move(sky->pause)](runtime::Long passes) {
+            platform::count_in_slices(passes, count);
+        };
     }
     const int status = runtime::run(*sky, *screen, typeface);
     if (sound::audio_left_behind()) end(status);  // before the screen's SDL_Quit

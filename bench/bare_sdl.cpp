@@ -12,8 +12,8 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -43,7 +43,9 @@ public:
     void move_to(int x, std::vector<SDL_Rect>& dirty) {
         repaint(ship_, x - ship_.w / 2, SDL_MapRGB(surface_->format, 255, 160, 0), dirty);
     }
-    void fire(int x, std::vector<SDL_Rect>& dirty) { repaint(shot_, x, SDL_MapRGB(surface_->format, 0, 255, 0), dirty); }
+    void fire(int x, std::vector<SDL_Rect>& dirty) {
+        repaint(shot_, x, SDL_MapRGB(surface_->format, 0, 255, 0), dirty);
+    }
 
 private:
     // Pushed rectangles must lie on the window: at the screen's edges half of the ship lies beyond it.
@@ -72,9 +74,8 @@ int main(int argc, char** argv) {
     }
     SDL_DisplayMode mode;
     SDL_GetDesktopDisplayMode(0, &mode);
-    SDL_Window* window =
-        SDL_CreateWindow("bare", 0, 0, mode.w, mode.h,
-                         SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR);
+    SDL_Window* window = SDL_CreateWindow(
+        "bare", 0, 0, mode.w, mode.h, SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR);
     if (!window) {
         std::fprintf(stderr, "bare_sdl: %s\n", SDL_GetError());
         return 1;

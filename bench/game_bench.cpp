@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/sky.h"
 #include "forms/screen/headless_screen.h"
+#include "game/sky.h"
 
 namespace {
 

@@ -38,7 +38,7 @@ using bench::k_ship_height;
 using bench::k_ship_rise;
 constexpr int k_ship_width = 70;
 constexpr unsigned long k_shot_green = 0x00ff00;
-constexpr int k_shot_watch = 400;         // rows above the ship: a shot rises 150 in a tick
+constexpr int k_shot_watch = 400;  // rows above the ship: a shot rises 150 in a tick
 constexpr auto k_sample_deadline = std::chrono::milliseconds(500);
 constexpr auto k_tick = std::chrono::microseconds(54925);  // the game's timer period
 
@@ -56,8 +56,8 @@ public:
         x = std::max(x, 0);
         w = std::min(w, width_ - x);
         if (w <= 0 || h <= 0) return 0;
-        XImage* image = XGetImage(display_, root_, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h),
-                                  AllPlanes, ZPixmap);
+        XImage* image =
+            XGetImage(display_, root_, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
         if (!image) return 0;
         int n = 0;
         for (int j = 0; j < h; ++j)
@@ -198,9 +198,10 @@ int main(int argc, char** argv) {
     const int runs = program.runs();
     program.stop();
     XCloseDisplay(display);
-    std::printf("move_median_ms=%.3f move_p95_ms=%.3f click_median_ms=%.3f click_p95_ms=%.3f samples=%zu missed=%d "
-                "runs=%d\n",
-                bench::median(moves), percentile_95(moves), bench::median(clicks), percentile_95(clicks),
-                std::min(moves.size(), clicks.size()), missed, runs);
+    std::printf(
+        "move_median_ms=%.3f move_p95_ms=%.3f click_median_ms=%.3f click_p95_ms=%.3f samples=%zu missed=%d "
+        "runs=%d\n",
+        bench::median(moves), percentile_95(moves), bench::median(clicks), percentile_95(clicks),
+        std::min(moves.size(), clicks.size()), missed, runs);
     return moves.size() < static_cast<std::size_t>(samples) || clicks.size() < static_cast<std::size_t>(samples);
 }

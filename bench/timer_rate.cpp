@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "game/sky.h"
-#include "game/pictures.h"
 #include "forms/runtime/errors.h"
 #include "forms/runtime/event_loop.h"
 #include "forms/runtime/timer_schedule.h"
 #include "forms/screen/headless_screen.h"
 #include "forms/screen/sdl/sdl_screen.h"
+#include "game/pictures.h"
+#include "game/sky.h"
 
 namespace {
 

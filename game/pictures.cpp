@@ -29,8 +29,8 @@ void check_layout(std::string_view name, const PixelLayout& layout, int width, i
         throw FileFault(name, "its rows are stored top-down");
     }
     if (layout.width != width || layout.height != height) {
-        throw FileFault(name, "it is " + dimensions(layout.width, layout.height) + " pixels, not " +
-                                  dimensions(width, height));
+        throw FileFault(
+            name, "it is " + dimensions(layout.width, layout.height) + " pixels, not " + dimensions(width, height));
     }
 }
 

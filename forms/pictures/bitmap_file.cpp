@@ -47,8 +47,7 @@ PixelLayout read_info_header(const FieldReader& header, int bits_per_pixel) {
     const std::int32_t stored_height = header.i32(8);
     if (width < 1 || width > k_largest_bitmap_side || stored_height == 0 || stored_height < -k_largest_bitmap_side ||
         stored_height > k_largest_bitmap_side) {
-        header.fail("its size, " + std::to_string(width) + " x " + std::to_string(stored_height) +
-                    ", is out of range");
+        header.fail("its size, " + std::to_string(width) + " x " + std::to_string(stored_height) + ", is out of range");
     }
     return {width, stored_height < 0 ? -stored_height : stored_height, stored_height < 0};
 }

@@ -40,9 +40,7 @@ public:
         need(offset, 1, "a header field");
         return bytes_[offset];
     }
-    std::uint16_t u16(std::size_t offset) const {
-        return static_cast<std::uint16_t>(u8(offset) | u8(offset + 1) << 8);
-    }
+    std::uint16_t u16(std::size_t offset) const { return static_cast<std::uint16_t>(u8(offset) | u8(offset + 1) << 8); }
     std::uint32_t u32(std::size_t offset) const {
         return static_cast<std::uint32_t>(u16(offset)) | static_cast<std::uint32_t>(u16(offset + 2)) << 16;
     }

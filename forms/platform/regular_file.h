@@ -47,7 +47,6 @@ private:
 // The first `max_bytes` bytes of the file, or all of it when it is shorter; nullopt when it cannot be opened, is
 // not a regular file, or is empty. The size the file had when it was opened is the most that is read: a file
 // that grows while it is read is cut there.
-std::optional<std::vector<std::uint8_t>> read_regular_file(const std::filesystem::path& file,
-                                                           std::uintmax_t max_bytes);
+std::optional<std::vector<std::uint8_t>> read_regular_file(const std::filesystem::path& file, std::uintmax_t max_bytes);
 
 }  // namespace platform

@@ -94,8 +94,7 @@ void ChangeCover::add_row(int x, int y, const std::uint32_t* before, const std::
     if (!too_many_) join_row(y);
 }
 
-void ChangeCover::find_runs_exactly(int x, int y, const std::uint32_t* before, const std::uint32_t* after,
-                                    int width) {
+void ChangeCover::find_runs_exactly(int x, int y, const std::uint32_t* before, const std::uint32_t* after, int width) {
     runs_.clear();
     for (int i = 0; i < width; ++i)
         if (before[i] != after[i]) add_run(x + i, x + i + 1, y);
@@ -122,12 +121,11 @@ void ChangeCover::join_row(int y) {
         const Box bigger{std::min(box.x0, run.x0), std::max(box.x1, run.x1), box.y0, y + 1};
         const long waste = area_of(bigger.x0, bigger.x1, bigger.y0, bigger.y1) -
                            area_of(box.x0, box.x1, box.y0, box.y1) - (run.x1 - run.x0);
-        const bool clear_of_next = i + 1 == runs_.size() ||
-                                   bigger.x1 <= std::min(open_[i + 1].x0, runs_[i + 1].x0);
+        const bool clear_of_next = i + 1 == runs_.size() || bigger.x1 <= std::min(open_[i + 1].x0, runs_[i + 1].x0);
         const bool clear_of_last = i == 0 || next_.back().x1 <= bigger.x0;
         if (waste > k_waste || !clear_of_next || !clear_of_last) goes_on = false;
         else if (bigger.x0 != box.x0 || bigger.x1 != box.x1 ? meets_taken(bigger)
-                                                             : meets_taken({bigger.x0, bigger.x1, y, y + 1}))
+                                                            : meets_taken({bigger.x0, bigger.x1, y, y + 1}))
             goes_on = false;
         else {
             if (i == 0) next_.clear();

@@ -12,7 +12,9 @@ constexpr Colour RGB(int red, int green, int blue) {
     return static_cast<Colour>((red & 0xFF) | ((green & 0xFF) << 8) | ((blue & 0xFF) << 16));
 }
 
-constexpr Colour system_colour(int index) { return static_cast<Colour>(0x80000000u | static_cast<std::uint32_t>(index)); }
+constexpr Colour system_colour(int index) {
+    return static_cast<Colour>(0x80000000u | static_cast<std::uint32_t>(index));
+}
 
 constexpr bool is_system_colour(Colour colour) { return (static_cast<std::uint32_t>(colour) & 0x80000000u) != 0; }
 

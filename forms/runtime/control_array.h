@@ -29,7 +29,8 @@ public:
         check_16_bit(index);
         if (index < 0 || items_.empty()) raise_subscript_out_of_range();
         const auto slot = static_cast<std::size_t>(index);
-        if (slot < items_.size() && items_[slot]) raise_error(ErrorNumber::ObjectAlreadyLoaded, "Object already loaded");
+        if (slot < items_.size() && items_[slot])
+            raise_error(ErrorNumber::ObjectAlreadyLoaded, "Object already loaded");
         if (slot >= items_.size()) items_.resize(slot + 1);
         items_[slot] = std::make_unique<T>(*items_.front());
         items_[slot]->Visible = false;

@@ -32,8 +32,8 @@ struct PictureBox {
     Colour BackColor = system_colours::window_text;
     Colour ForeColor = system_colours::window_text;
 
-    PaintRecord painted;                          // runtime's bookkeeping
-    std::shared_ptr<const Picture> face;          // the box as shown: border and clipped picture
+    PaintRecord painted;                  // runtime's bookkeeping
+    std::shared_ptr<const Picture> face;  // the box as shown: border and clipped picture
 };
 
 enum class ShapeKind : int { Rectangle = 0, Square = 1, Oval = 2, Circle = 3 };

@@ -5,9 +5,7 @@ namespace runtime {
 RuntimeError::RuntimeError(ErrorNumber number, const std::string& message)
     : std::runtime_error(message), number_(static_cast<int>(number)) {}
 
-std::string RuntimeError::report() const {
-    return "korvane: runtime error " + std::to_string(number_) + ": " + what();
-}
+std::string RuntimeError::report() const { return "korvane: runtime error " + std::to_string(number_) + ": " + what(); }
 
 void raise_error(ErrorNumber number, const std::string& message) { throw RuntimeError(number, message); }
 

@@ -6,9 +6,9 @@
 #include <iosfwd>
 #include <string>
 
-#include "forms/screen/screen.h"
 #include "forms/runtime/form.h"
 #include "forms/runtime/typeface.h"
+#include "forms/screen/screen.h"
 
 namespace runtime {
 

@@ -8,7 +8,7 @@ namespace runtime {
 
 namespace {
 
-constexpr int k_edge_pixels = 2;          // the fixed single border: a sunken edge two pixels wide
+constexpr int k_edge_pixels = 2;           // the fixed single border: a sunken edge two pixels wide
 constexpr int k_label_padding_pixels = 2;  // space between a label's border and its text, left and right
 
 // Keeps far-away sprites (a shot that has risen for hours) from overflowing pixel arithmetic; anything this far
@@ -204,7 +204,8 @@ void Form::layout_labels() {
         label->rendered = true;
         if (label->AutoSize && caption_changed) {
             const int edge = label->border == BorderStyle::FixedSingle ? k_edge_pixels : 0;
-            label->Width = static_cast<Single>((label->text.width + 2 * (edge + k_label_padding_pixels)) * k_twips_per_pixel);
+            label->Width =
+                static_cast<Single>((label->text.width + 2 * (edge + k_label_padding_pixels)) * k_twips_per_pixel);
             label->Height = static_cast<Single>((label->text.height + 2 * edge) * k_twips_per_pixel);
         }
         // A new caption repaints the label even where its box stays the same.
@@ -452,8 +453,12 @@ float twips(float pixels) { return pixels * k_twips_per_pixel; }
 
 void Form::dispatch(const screen::InputEvent& event) {
     switch (event.kind) {
-        case screen::InputKind::MouseMove: Form_MouseMove(event.button, event.shift, twips(event.x), twips(event.y)); break;
-        case screen::InputKind::MouseDown: Form_MouseDown(event.button, event.shift, twips(event.x), twips(event.y)); break;
+        case screen::InputKind::MouseMove:
+            Form_MouseMove(event.button, event.shift, twips(event.x), twips(event.y));
+            break;
+        case screen::InputKind::MouseDown:
+            Form_MouseDown(event.button, event.shift, twips(event.x), twips(event.y));
+            break;
         case screen::InputKind::KeyDown: Form_KeyDown(event.key_code, event.shift); break;
         case screen::InputKind::Exposed:
             if (event.area.empty()) invalidate_frame();

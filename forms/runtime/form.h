@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "forms/screen/screen.h"
 #include "forms/runtime/change_cover.h"
 #include "forms/runtime/colour.h"
 #include "forms/runtime/control_array.h"
@@ -14,6 +13,7 @@
 #include "forms/runtime/numerics.h"
 #include "forms/runtime/surface.h"
 #include "forms/runtime/typeface.h"
+#include "forms/screen/screen.h"
 
 namespace runtime {
 
@@ -141,7 +141,7 @@ private:
     std::vector<screen::Rect> exposed_;          // areas the screen lost, to compose and present whole
     std::vector<screen::Rect> coalesced_;
     std::vector<screen::Rect> tiny_;
-    std::vector<screen::Rect> presented_;        // what the last paint presented
+    std::vector<screen::Rect> presented_;  // what the last paint presented
 
     // For finding what a compose changed: one row of the frame as it was, and the area's sprites.
     struct Layer {

@@ -5,7 +5,8 @@
 namespace runtime {
 
 Clock::duration TimerSchedule::period_of(const Timer& timer) {
-    const auto asked = std::chrono::duration_cast<Clock::duration>(std::chrono::milliseconds(std::max<Long>(timer.Interval, 1)));
+    const auto asked =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::milliseconds(std::max<Long>(timer.Interval, 1)));
     const auto ticks = std::max<Clock::rep>(1, (asked.count() + k_timer_tick.count() - 1) / k_timer_tick.count());
     return std::chrono::duration_cast<Clock::duration>(k_timer_tick * ticks);
 }
@@ -14,7 +15,8 @@ TimerSchedule::TimerSchedule(const std::vector<Timer*>& timers, Clock::time_poin
     for (Timer* timer : timers) slots_.push_back({timer, period_of(*timer), Clock::duration::zero()});
     // Stagger the timers that share a period evenly across it, in declaration order.
     for (auto& slot : slots_) {
-        const auto peers = std::count_if(slots_.begin(), slots_.end(), [&](const Slot& s) { return s.period == slot.period; });
+        const auto peers =
+            std::count_if(slots_.begin(), slots_.end(), [&](const Slot& s) { return s.period == slot.period; });
         const auto rank = std::count_if(slots_.begin(), slots_.begin() + (&slot - slots_.data()),
                                         [&](const Slot& s) { return s.period == slot.period; });
         slot.phase = slot.period * rank / peers;

@@ -5,8 +5,7 @@
 namespace screen {
 
 HeadlessScreen::HeadlessScreen(int width, int height, int left, int top)
-    : width_(width), height_(height), left_(left), top_(top),
-      pixels_(static_cast<std::size_t>(width) * height, 0u) {}
+    : width_(width), height_(height), left_(left), top_(top), pixels_(static_cast<std::size_t>(width) * height, 0u) {}
 
 void HeadlessScreen::present(std::span<const Rect> rects) {
     ++presents_;

@@ -35,7 +35,10 @@ public:
     // --- for tests ---
     void queue(const InputEvent& event) { queue_.push_back(event); }
     // A clock the test controls: waiting jumps it to the deadline at once.
-    void use_manual_clock(Clock::time_point start) { manual_ = true; manual_now_ = start; }
+    void use_manual_clock(Clock::time_point start) {
+        manual_ = true;
+        manual_now_ = start;
+    }
     // Called each time the screen would wait with nothing queued; it may queue input or throw to stop a loop.
     std::function<void(HeadlessScreen&)> on_idle;
 

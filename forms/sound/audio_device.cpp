@@ -19,7 +19,7 @@ namespace {
 // while the device is looked for.
 using platform::QuietStandardError;
 
-constexpr int k_buffer_frames = 1024;  // about 23 ms at 44100 Hz: short enough that a sound starts at once
+constexpr int k_buffer_frames = 1024;         // about 23 ms at 44100 Hz: short enough that a sound starts at once
 constexpr std::size_t k_piece_frames = 2048;  // what is made and copied into the queue at a time
 constexpr Uint32 k_poll_ms = 10;
 // The play step ends itself at its deadline; the watchdog gives it this much more before it calls it stalled.

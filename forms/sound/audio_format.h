@@ -1,8 +1,8 @@
 #pragma once
 // The one sample format sounds are played in: signed 16-bit, interleaved, at the device's rate and channels.
 
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <utility>

@@ -51,9 +51,7 @@ double exp_of(double x) {
     return sum;
 }
 
-std::int16_t rounded(double value) {
-    return static_cast<std::int16_t>(value < 0 ? value - 0.5 : value + 0.5);
-}
+std::int16_t rounded(double value) { return static_cast<std::int16_t>(value < 0 ? value - 0.5 : value + 0.5); }
 
 }  // namespace
 

@@ -20,7 +20,8 @@ SoundPlayer& system_player() {
 
 }  // namespace
 
-SoundPlayer::SoundPlayer(ThreadStarter start_thread) : device_(std::make_unique<AudioDevice>(std::move(start_thread))) {}
+SoundPlayer::SoundPlayer(ThreadStarter start_thread)
+    : device_(std::make_unique<AudioDevice>(std::move(start_thread))) {}
 
 SoundPlayer::~SoundPlayer() = default;
 

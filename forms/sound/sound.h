@@ -76,8 +76,8 @@ std::int32_t play_sound(const char* path, std::uint32_t flags, const SoundFolder
 std::int32_t play_sound_on_drive(const char* path, std::uint32_t flags, const std::filesystem::path& drive_root,
                                  const SoundFolders& folders = {});
 
-// True once a step of a sound's way to the device stalled and was left to a thread of its own: SDL's shutdown would wait on
-// that thread for ever, so the program must end by _exit (after flushing its own standard streams: a device's
+// True once a step of a sound's way to the device stalled and was left to a thread of its own: SDL's shutdown would
+// wait on that thread for ever, so the program must end by _exit (after flushing its own standard streams: a device's
 // file may be locked for ever), not by exit or SDL_Quit.
 bool audio_left_behind();
 

@@ -99,17 +99,14 @@ std::optional<double> decoded_bytes_per_byte(const WaveHeader& header) {
             if (header.bits == 8 || header.bits == 16 || header.bits == 32) return 1.0;
             if (header.bits == 24) return 4.0 / 3.0;  // widened to 32 bits
             return std::nullopt;
-        case k_ieee_float:
-            return header.bits == 32 ? std::optional(1.0) : std::nullopt;
+        case k_ieee_float: return header.bits == 32 ? std::optional(1.0) : std::nullopt;
         case k_alaw:
-        case k_mulaw:
-            return header.bits == 8 ? std::optional(2.0) : std::nullopt;
+        case k_mulaw: return header.bits == 8 ? std::optional(2.0) : std::nullopt;
         case k_ms_adpcm:
         case k_ima_adpcm:
             // Four bits to a 16-bit sample; a block's own header decodes to fewer samples than its bytes hold.
             return header.bits == 4 ? std::optional(4.0) : std::nullopt;
-        default:
-            return std::nullopt;
+        default: return std::nullopt;
     }
 }
 
@@ -144,16 +141,14 @@ std::optional<Samples> convert(const Uint8* data, std::size_t frames, const SDL_
         return samples;
     }
 
-    std::unique_ptr<SDL_AudioStream, FreeStream> stream(
-        SDL_NewAudioStream(from.format, from.channels, from.freq, AUDIO_S16SYS, static_cast<Uint8>(to.channels),
-                           to.frequency));
+    std::unique_ptr<SDL_AudioStream, FreeStream> stream(SDL_NewAudioStream(
+        from.format, from.channels, from.freq, AUDIO_S16SYS, static_cast<Uint8>(to.channels), to.frequency));
     if (!stream) return std::nullopt;
 
     // Exactly as many frames as the sound lasts at the new rate: the vector never grows past its first allocation.
     const double ratio = static_cast<double>(to.frequency) / from.freq;
     const auto channels = static_cast<std::size_t>(to.channels);
-    const std::size_t wanted =
-        static_cast<std::size_t>(std::llround(static_cast<double>(frames) * ratio)) * channels;
+    const std::size_t wanted = static_cast<std::size_t>(std::llround(static_cast<double>(frames) * ratio)) * channels;
     Samples samples;
     samples.reserve(wanted);
 
@@ -176,7 +171,8 @@ std::optional<Samples> convert(const Uint8* data, std::size_t frames, const SDL_
             }
             const int got = SDL_AudioStreamGet(stream.get(), into, static_cast<int>(count * sizeof(std::int16_t)));
             if (room != 0) {
-                samples.resize(samples.size() - count + static_cast<std::size_t>(std::max(got, 0)) / sizeof(std::int16_t));
+                samples.resize(samples.size() - count +
+                               static_cast<std::size_t>(std::max(got, 0)) / sizeof(std::int16_t));
             }
             if (got <= 0) return got == 0;
         }
@@ -217,8 +213,8 @@ std::optional<Samples> decode_wave(std::vector<std::uint8_t> bytes, AudioFormat 
     // overflow (its padding is 512 times the rate, in an int, from about 4.19 MHz), and at a rate of a few hertz
     // the resampler's work for each input frame is enormous.
     const std::optional<WaveHeader> header = read_header(bytes);
-    if (!header || header->channels < 1 || header->channels > k_max_wave_channels ||
-        header->rate < k_min_wave_rate || header->rate > k_max_wave_rate) {
+    if (!header || header->channels < 1 || header->channels > k_max_wave_channels || header->rate < k_min_wave_rate ||
+        header->rate > k_max_wave_rate) {
         return std::nullopt;
     }
     const std::optional<double> expansion = decoded_bytes_per_byte(*header);
@@ -226,15 +222,15 @@ std::optional<Samples> decode_wave(std::vector<std::uint8_t> bytes, AudioFormat 
 
     // The frames kept: no longer than the limit, and no more than fit in max_sound_bytes once converted.
     const double output_frame_bytes = static_cast<double>(format.channels) * sizeof(std::int16_t);
-    const double kept_seconds = std::max(
-        0.0, std::min(limits.max_seconds,
-                      static_cast<double>(limits.max_sound_bytes) / (output_frame_bytes * format.frequency)));
+    const double kept_seconds =
+        std::max(0.0, std::min(limits.max_seconds,
+                               static_cast<double>(limits.max_sound_bytes) / (output_frame_bytes * format.frequency)));
     const auto kept_frames = static_cast<std::size_t>(kept_seconds * header->rate);
 
     // SDL is shown no more data than decodes into max_sound_bytes, nor, where every frame takes the same bytes,
     // more than the frames kept: it allocates for all it is shown.
-    std::size_t data_bytes =
-        std::min(header->data_bytes, static_cast<std::size_t>(static_cast<double>(limits.max_sound_bytes) / *expansion));
+    std::size_t data_bytes = std::min(
+        header->data_bytes, static_cast<std::size_t>(static_cast<double>(limits.max_sound_bytes) / *expansion));
     if (has_fixed_frame_size(*header)) {
         const std::size_t file_frame_bytes = header->channels * ((header->bits + 7u) / 8u);
         data_bytes = std::min(data_bytes, kept_frames * file_frame_bytes);
@@ -250,8 +246,7 @@ std::optional<Samples> decode_wave(std::vector<std::uint8_t> bytes, AudioFormat 
     SDL_AudioSpec layout{};
     Uint8* raw = nullptr;
     Uint32 raw_bytes = 0;
-    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(end)), 1,
-                        &layout, &raw, &raw_bytes)) {
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(end)), 1, &layout, &raw, &raw_bytes)) {
         return std::nullopt;
     }
     const std::unique_ptr<Uint8, FreeWav> audio(raw);

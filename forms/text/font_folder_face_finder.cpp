@@ -73,7 +73,8 @@ std::optional<FontFace> best_face(const FontIndex& index, InPlay in_play, bool b
 }
 
 std::optional<FontFace> face_of_family(const FontIndex& index, std::string_view family, bool bold, bool italic) {
-    return best_face(index, [&](std::string_view known) { return same_family(known, family); }, bold, italic);
+    return best_face(
+        index, [&](std::string_view known) { return same_family(known, family); }, bold, italic);
 }
 
 std::optional<FontFace> known_face(const FontIndex& index, const runtime::FontRequest& font) {

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "forms/platform/release_memory.h"
 #include "forms/text/font_families.h"
 #include "forms/text/font_libraries.h"
-#include "forms/platform/release_memory.h"
 
 namespace text {
 
@@ -85,8 +85,7 @@ private:
     Pattern pattern_for(std::string_view family, bool bold, bool italic) const {
         Pattern pattern{fc_.FcPatternCreate(), {fc_.FcPatternDestroy}};
         if (!pattern) return pattern;
-        fc_.FcPatternAddString(pattern.get(), FC_FAMILY,
-                               reinterpret_cast<const FcChar8*>(std::string(family).c_str()));
+        fc_.FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(std::string(family).c_str()));
         fc_.FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
         fc_.FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
         fc_.FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);

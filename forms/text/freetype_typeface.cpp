@@ -8,10 +8,10 @@
 #include <tuple>
 #include <vector>
 
-#include "forms/text/font_libraries.h"
 #include "forms/platform/printable.h"
 #include "forms/platform/regular_file.h"
 #include "forms/platform/release_memory.h"
+#include "forms/text/font_libraries.h"
 
 namespace text {
 
@@ -35,7 +35,7 @@ std::vector<char32_t> code_points(const std::string& text) {
     std::vector<char32_t> points;
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80            ? 1
+        const std::size_t length = lead < 0x80           ? 1
                                    : (lead >> 5) == 0x06 ? 2
                                    : (lead >> 4) == 0x0E ? 3
                                    : (lead >> 3) == 0x1E ? 4
@@ -136,10 +136,11 @@ public:
             for (int row = 0; row < letter.rows && columns > 0; ++row) {
                 const int y = baseline - letter.top + row;
                 if (y < 0 || y >= mask.height) continue;  // ink above or below the line box
-                const std::uint8_t* source = &letter.coverage[static_cast<std::size_t>(row) *
-                                                              static_cast<std::size_t>(letter.width)];
-                std::uint8_t* target = &mask.coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(mask.width) +
-                                                      static_cast<std::size_t>(first_column)];
+                const std::uint8_t* source =
+                    &letter.coverage[static_cast<std::size_t>(row) * static_cast<std::size_t>(letter.width)];
+                std::uint8_t* target =
+                    &mask.coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(mask.width) +
+                                   static_cast<std::size_t>(first_column)];
                 for (int column = 0; column < columns; ++column)
                     target[column] = std::max(target[column], source[column]);  // overlapping letters
             }
@@ -168,7 +169,8 @@ private:
     // Renders each letter in turn, the pen moving by its advance and the face's kerning; `pen_end` is where the
     // pen stops, in pixels. A letter without ink (a space) advances the pen only. Each letter's box, place and
     // advance are judged before it is drawn.
-    std::optional<std::vector<Letter>> lay_out(const std::vector<char32_t>& points, int& pen_end, std::string& problem) {
+    std::optional<std::vector<Letter>> lay_out(const std::vector<char32_t>& points, int& pen_end,
+                                               std::string& problem) {
         std::vector<Letter> letters;
         long pen = 0;
         FT_UInt previous = 0;
@@ -245,8 +247,8 @@ std::filesystem::path utf8_path(const std::string& name) {
 }
 
 void report_unusable_face(const std::string& file, const std::string& problem) {
-    std::fprintf(stderr, "korvane: cannot use the font %s: %s; the label shows no text\n", platform::quoted(file).c_str(),
-                 problem.c_str());
+    std::fprintf(stderr, "korvane: cannot use the font %s: %s; the label shows no text\n",
+                 platform::quoted(file).c_str(), problem.c_str());
 }
 
 }  // namespace
@@ -265,12 +267,12 @@ struct FreetypeTypeface::Fonts {
         if (const auto it = found.find(key); it != found.end()) return it->second;
         FontFace& face = found[key] = finder->find(request);
         if (face.file.empty())
-            std::fprintf(stderr, "korvane: no font found for \"%s\"; the label shows no text\n", request.family.c_str());
+            std::fprintf(stderr, "korvane: no font found for \"%s\"; the label shows no text\n",
+                         request.family.c_str());
         return face;
     }
 
-    runtime::TextMask render(const runtime::FontRequest& request, const std::string& text,
-                             runtime::TextBounds bounds) {
+    runtime::TextMask render(const runtime::FontRequest& request, const std::string& text, runtime::TextBounds bounds) {
         const auto key = std::make_tuple(request.family, request.points, request.bold, request.italic);
         if (renderer_missing || failed[key]) return {};
         const FontFace& face = face_for(request);
@@ -295,8 +297,8 @@ struct FreetypeTypeface::Fonts {
             FT_Open_Args args{};
             args.flags = FT_OPEN_STREAM;
             args.stream = &stream;
-            mask = render_opened(*freetype, args, face.index, request.bold && !face.bold, request.italic && !face.italic,
-                                 request, text, bounds, problem);
+            mask = render_opened(*freetype, args, face.index, request.bold && !face.bold,
+                                 request.italic && !face.italic, request, text, bounds, problem);
         }
         if (!mask) {
             report_unusable_face(face.file, problem);

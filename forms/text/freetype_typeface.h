@@ -6,8 +6,8 @@
 #include <span>
 #include <string>
 
-#include "forms/text/face_finder.h"
 #include "forms/runtime/typeface.h"
+#include "forms/text/face_finder.h"
 
 namespace text {
 

@@ -36,8 +36,9 @@ TEST(CommandLine, HelpSaysWhatTheGameIsAndHowToPlay) {
 #elif defined(__EMSCRIPTEN__)
     const std::vector<const char*> places = {"/asound/yehh.wav", "/asound/haga.wav"};
 #else
-    const std::vector<const char*> places = {"yehh.wav", "haga.wav", "/asound/", "~/.local/share/korvane/",
-                                             "$XDG_DATA_HOME/korvane/", "$XDG_DATA_DIRS", "/usr/share/"};
+    const std::vector<const char*> places = {
+        "yehh.wav",       "haga.wav",   "/asound/", "~/.local/share/korvane/", "$XDG_DATA_HOME/korvane/",
+        "$XDG_DATA_DIRS", "/usr/share/"};
 #endif
     for (const char* place : places) {
         EXPECT_NE(help->out.find(place), std::string::npos) << "the help does not name " << place << "\n" << help->out;

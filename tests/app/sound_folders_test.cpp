@@ -51,7 +51,9 @@ TEST(SoundFolders, AreTheDataFoldersTheEnvironmentNames) {
         const char* data_dirs;
         std::vector<fs::path> folders;
     } cases[] = {
-        {"/home/p", nullptr, nullptr,
+        {"/home/p",
+         nullptr,
+         nullptr,
          {"/home/p/.local/share/korvane", "/usr/local/share/korvane", "/usr/share/korvane"}},
         {"/home/p", "", "", {"/home/p/.local/share/korvane", "/usr/local/share/korvane", "/usr/share/korvane"}},
         {"/home/p", "/data", "/a:/b/", {"/data/korvane", "/a/korvane", "/b/korvane"}},
@@ -67,9 +69,9 @@ TEST(SoundFolders, AreTheDataFoldersTheEnvironmentNames) {
         {nullptr, "/data", "/a", {"/data/korvane", "/a/korvane"}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string("HOME=") + (c.home ? c.home : "(unset)") + " XDG_DATA_HOME=" +
-                     (c.data_home ? c.data_home : "(unset)") + " XDG_DATA_DIRS=" +
-                     (c.data_dirs ? c.data_dirs : "(unset)"));
+        SCOPED_TRACE(std::string("HOME=") + (c.home ? c.home : "(unset)") +
+                     " XDG_DATA_HOME=" + (c.data_home ? c.data_home : "(unset)") +
+                     " XDG_DATA_DIRS=" + (c.data_dirs ? c.data_dirs : "(unset)"));
         EXPECT_EQ(folders_for(c.home, c.data_home, c.data_dirs), c.folders);
     }
 }

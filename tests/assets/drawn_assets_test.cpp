@@ -74,8 +74,8 @@ TEST(DrawnAssets, CommittedFilesAreWhatTheToolDraws) {
         std::span<const unsigned char> embedded;
     };
     const Asset assets[] = {
-        {"alien.bmp", assets::alien_bmp()}, {"ship.bmp", assets::ship_bmp()},
-        {"ufo5.bmp", assets::ufo5_bmp()},   {"ufo6.bmp", assets::ufo6_bmp()},
+        {"alien.bmp", assets::alien_bmp()},         {"ship.bmp", assets::ship_bmp()},
+        {"ufo5.bmp", assets::ufo5_bmp()},           {"ufo6.bmp", assets::ufo6_bmp()},
         {"explosion.bmp", assets::explosion_bmp()}, {"pointer.ico", assets::pointer_ico()},
     };
     for (const Asset& asset : assets) {
@@ -86,8 +86,6 @@ TEST(DrawnAssets, CommittedFilesAreWhatTheToolDraws) {
     }
 }
 
-TEST(DrawnAssets, ToolWithoutADirectoryFailsWithUsage) {
-    EXPECT_EQ(run({KORVANE_DRAW_ASSETS}), 2);
-}
+TEST(DrawnAssets, ToolWithoutADirectoryFailsWithUsage) { EXPECT_EQ(run({KORVANE_DRAW_ASSETS}), 2); }
 
 }  // namespace

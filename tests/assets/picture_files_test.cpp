@@ -71,11 +71,11 @@ TEST(PictureFiles, BitmapOfAnotherSizeIsRefused) {
 
 // A 2 x 2 bitmap: bottom row blue, green; top row red, white; rows padded to eight bytes.
 const Bytes k_tiny_bitmap = {
-    'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,                               // file header
-    40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0,  // info header
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,                                //
-    255, 0, 0, 0, 255, 0, 0, 0,                                                    // bottom row (B, G, R)
-    0, 0, 255, 255, 255, 255, 0, 0,                                                // top row
+    'B', 'M', 70,  0,   0,   0,   0, 0, 0, 0, 54, 0, 0, 0,                                  // file header
+    40,  0,   0,   0,   2,   0,   0, 0, 2, 0, 0,  0, 1, 0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0,  // info header
+    0,   0,   0,   0,   0,   0,   0, 0, 0, 0, 0,  0, 0, 0, 0,  0,                           //
+    255, 0,   0,   0,   255, 0,   0, 0,                                                     // bottom row (B, G, R)
+    0,   0,   255, 255, 255, 255, 0, 0,                                                     // top row
 };
 
 void expect_tiny_picture(const runtime::Picture& picture) {

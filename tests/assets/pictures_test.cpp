@@ -102,7 +102,9 @@ TEST(Pictures, UseEachOfTheirColoursOnBlackAndNoOther) {
         expected.insert(k_black);
         EXPECT_EQ(used, expected) << c.picture.name;
         // The background: every corner is black.
-        for (const auto& [x, y] : {std::pair{0, 0}, {picture.width - 1, 0}, {0, picture.height - 1},
+        for (const auto& [x, y] : {std::pair{0, 0},
+                                   {picture.width - 1, 0},
+                                   {0, picture.height - 1},
                                    {picture.width - 1, picture.height - 1}}) {
             EXPECT_EQ(picture.at(x, y), k_black) << c.picture.name << " at " << x << ", " << y;
         }
@@ -116,16 +118,15 @@ TEST(Pictures, EachColourFillsTheAreaOfItsFeature) {
         Box box;
     };
     const Case cases[] = {
-        {k_alien, k_red, {12, 55, 5, 49}},         // the creature
-        {k_alien, k_sky_blue, {26, 41, 13, 41}},   // the eye
-        {k_alien, k_green, {32, 34, 21, 30}},      // the pupil
-        {k_ship, k_sky_blue, {2, 67, 1, 53}},      // the triangle
-        {k_ship, k_yellow, {31, 37, 21, 46}},      // the capsule
-        {k_ship, k_spring_green, {22, 45, 12, 20}},
-        {k_ufo5, k_blue, {1, 68, 16, 43}},         // the hull and the fin
-        {k_ufo5, k_green, {26, 44, 21, 24}},       // the canopy
-        {k_ufo5, k_red, {20, 26, 34, 35}},         // the window, in the left half
-        {k_ufo6, k_red, {43, 49, 34, 35}},         // the window, in the right half
+        {k_alien, k_red, {12, 55, 5, 49}},                                              // the creature
+        {k_alien, k_sky_blue, {26, 41, 13, 41}},                                        // the eye
+        {k_alien, k_green, {32, 34, 21, 30}},                                           // the pupil
+        {k_ship, k_sky_blue, {2, 67, 1, 53}},                                           // the triangle
+        {k_ship, k_yellow, {31, 37, 21, 46}},                                           // the capsule
+        {k_ship, k_spring_green, {22, 45, 12, 20}}, {k_ufo5, k_blue, {1, 68, 16, 43}},  // the hull and the fin
+        {k_ufo5, k_green, {26, 44, 21, 24}},                                            // the canopy
+        {k_ufo5, k_red, {20, 26, 34, 35}},                                              // the window, in the left half
+        {k_ufo6, k_red, {43, 49, 34, 35}},                                              // the window, in the right half
         {k_explosion, k_white, {9, 9, 16, 16}},
     };
     for (const Case& c : cases) {
@@ -140,13 +141,12 @@ TEST(Pictures, BlackRimsKeepFeaturesApart) {
         std::uint32_t inner, outer;
     };
     const Case cases[] = {
-        {k_alien, k_sky_blue, k_red},     // the eye is outlined within the body
-        {k_ship, k_yellow, k_sky_blue},   // the capsule within the triangle
-        {k_ufo5, k_red, k_blue},          // the window within the hull
-        {k_ufo5, k_green, k_blue},        // the canopy stands off the hull
-        {k_explosion, k_orange, k_red},   // the patches of the burst
-        {k_explosion, k_yellow, k_red},
-        {k_explosion, k_yellow, k_orange},
+        {k_alien, k_sky_blue, k_red},    // the eye is outlined within the body
+        {k_ship, k_yellow, k_sky_blue},  // the capsule within the triangle
+        {k_ufo5, k_red, k_blue},         // the window within the hull
+        {k_ufo5, k_green, k_blue},       // the canopy stands off the hull
+        {k_explosion, k_orange, k_red},  // the patches of the burst
+        {k_explosion, k_yellow, k_red}, {k_explosion, k_yellow, k_orange},
     };
     for (const Case& c : cases) {
         const Picture& picture = c.picture.picture();
@@ -160,8 +160,8 @@ TEST(Pictures, BlackRimsKeepFeaturesApart) {
                         const int nx = x + dx, ny = y + dy;
                         if (nx >= 0 && ny >= 0 && nx < picture.width && ny < picture.height) {
                             EXPECT_NE(picture.at(nx, ny), c.outer)
-                                << c.picture.name << ": " << std::hex << c.inner << " at " << std::dec << x << ", "
-                                << y << " touches " << std::hex << c.outer;
+                                << c.picture.name << ": " << std::hex << c.inner << " at " << std::dec << x << ", " << y
+                                << " touches " << std::hex << c.outer;
                         }
                     }
                 }

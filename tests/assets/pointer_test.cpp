@@ -93,8 +93,7 @@ TEST(Pointer, OpaquePixelsAreExactlyTheArrowScaleAndDots) {
         const std::vector<Rows>& table;
         int size;
     };
-    for (const Case& c : {Case{game::pointer_image_32(), k_opaque_32, 32},
-                          Case{small_image(), k_opaque_16, 16}}) {
+    for (const Case& c : {Case{game::pointer_image_32(), k_opaque_32, 32}, Case{small_image(), k_opaque_16, 16}}) {
         ASSERT_EQ(c.image.width, c.size);
         ASSERT_EQ(c.image.height, c.size);
         ASSERT_EQ(c.image.opaque.size(), static_cast<std::size_t>(c.size) * c.size);

@@ -31,9 +31,8 @@ std::string only_chime_mismatch(const sound::Samples& capture) {
     const auto chime_heard = sound_test::sound_span(chime, format);
     if (!heard || !chime_heard) return "the chime is silent";
     if (heard->first != *at + chime_heard->first || heard->frames != chime_heard->frames) {
-        problem << "something besides the chime was heard: " << heard->frames << " frames from frame "
-                << heard->first << ", the chime's " << chime_heard->frames << " from frame "
-                << *at + chime_heard->first;
+        problem << "something besides the chime was heard: " << heard->frames << " frames from frame " << heard->first
+                << ", the chime's " << chime_heard->frames << " from frame " << *at + chime_heard->first;
     }
     return problem.str();
 }

@@ -112,8 +112,8 @@ std::string window_title(Display* display, Window window) {
         int format = 0;
         unsigned long items = 0, after = 0;
         unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 1024, False,
-                               AnyPropertyType, &type, &format, &items, &after, &data) != Success)
+        if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 1024, False, AnyPropertyType,
+                               &type, &format, &items, &after, &data) != Success)
             continue;
         std::unique_ptr<unsigned char, XFreeDeleter> owned(data);
         if (format == 8 && data && items > 0) return std::string(reinterpret_cast<const char*>(data), items);
@@ -175,8 +175,15 @@ Compositor::Compositor(CompositorKind kind, const fs::path& dir, ScreenSize size
         case CompositorKind::weston_headless:
             // weston 10 has no -displayfd for its Xwayland: the display it listens on is read from its log.
             log_ = dir_ / "weston.log";
-            command = {"weston", "--backend=headless-backend.so", "--use-pixman", "--width=" + width,
-                       "--height=" + height, "--xwayland", "--debug", "--socket=" + socket_name_, "--no-config",
+            command = {"weston",
+                       "--backend=headless-backend.so",
+                       "--use-pixman",
+                       "--width=" + width,
+                       "--height=" + height,
+                       "--xwayland",
+                       "--debug",
+                       "--socket=" + socket_name_,
+                       "--no-config",
                        "--log=" + log_.string()};
             break;
         case CompositorKind::weston_x11:
@@ -185,18 +192,29 @@ Compositor::Compositor(CompositorKind kind, const fs::path& dir, ScreenSize size
             log_ = dir_ / "weston.log";
             // At a scale above 1 the output's window keeps its size in pixels: the output is that many times
             // smaller in logical pixels.
-            command = {"weston", "--backend=x11-backend.so", "--use-pixman",
+            command = {"weston",
+                       "--backend=x11-backend.so",
+                       "--use-pixman",
                        "--width=" + std::to_string(size.width / scale),
                        "--height=" + std::to_string(size.height / scale),
-                       "--scale=" + std::to_string(scale), "--output-count=1", "--socket=" + socket_name_,
-                       "--no-config", "--log=" + log_.string()};
+                       "--scale=" + std::to_string(scale),
+                       "--output-count=1",
+                       "--socket=" + socket_name_,
+                       "--no-config",
+                       "--log=" + log_.string()};
             break;
         case CompositorKind::mutter_headless:
             // Its settings are GSettings' in memory, never a dconf database of the machine's.
             environment.set("GSETTINGS_BACKEND", "memory");
             log_ = dir_ / "compositor.err";
-            command = {"dbus-run-session", "--", "mutter", "--headless", "--wayland",
-                       "--virtual-monitor", width + "x" + height, "--wayland-display=" + socket_name_};
+            command = {"dbus-run-session",
+                       "--",
+                       "mutter",
+                       "--headless",
+                       "--wayland",
+                       "--virtual-monitor",
+                       width + "x" + height,
+                       "--wayland-display=" + socket_name_};
             break;
     }
     process_ = std::make_unique<Process>(command, environment, dir_ / "compositor.out", dir_ / "compositor.err");
@@ -302,8 +320,9 @@ XwaylandClient::XwaylandClient(const Compositor& compositor) {
     display_ = XOpenDisplay(compositor.x_display().c_str());
     if (saved) setenv("XAUTHORITY", saved->c_str(), 1);
     else unsetenv("XAUTHORITY");
-    if (!display_) fail("cannot connect to the Xwayland of " + name_of(compositor.kind()) + " on " +
-                        compositor.x_display() + ": " + compositor.log());
+    if (!display_)
+        fail("cannot connect to the Xwayland of " + name_of(compositor.kind()) + " on " + compositor.x_display() +
+             ": " + compositor.log());
     int event = 0, error = 0, major = 0, minor = 0;
     if (!XTestQueryExtension(display_, &event, &error, &major, &minor)) fail("the Xwayland has no XTest");
     wait_for_window_manager(compositor);
@@ -320,8 +339,8 @@ void XwaylandClient::wait_for_window_manager(const Compositor& compositor) {
         unsigned long items = 0, after = 0;
         unsigned char* data = nullptr;
         const int errors = x_error_count();
-        const int got = XGetWindowProperty(display_, on, check, 0, 1, False, XA_WINDOW, &type, &format, &items,
-                                           &after, &data);
+        const int got =
+            XGetWindowProperty(display_, on, check, 0, 1, False, XA_WINDOW, &type, &format, &items, &after, &data);
         std::unique_ptr<unsigned char, XFreeDeleter> owned(data);
         XSync(display_, False);
         if (got != Success || errors != x_error_count() || format != 32 || items != 1 || !data) return None;
@@ -355,8 +374,7 @@ Window XwaylandClient::wait_for_window(const std::string& title, Game& game, Clo
                 for (unsigned i = 0; i < count; ++i) {
                     const int errors = x_error_count();
                     XWindowAttributes attributes;
-                    if (!XGetWindowAttributes(display_, children[i], &attributes) ||
-                        attributes.map_state != IsViewable)
+                    if (!XGetWindowAttributes(display_, children[i], &attributes) || attributes.map_state != IsViewable)
                         continue;
                     const std::string name = window_title(display_, children[i]);
                     XSync(display_, False);
@@ -480,8 +498,8 @@ Image XwaylandClient::image(Window window) {
     if (picture->bits_per_pixel == 32 && picture->byte_order == LSBFirst && masks[0] == 0xFF0000 &&
         masks[1] == 0xFF00 && masks[2] == 0xFF) {
         for (int y = 0; y < size.height; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(picture->data + static_cast<long>(y) *
-                                                                                          picture->bytes_per_line);
+            const auto* row =
+                reinterpret_cast<const std::uint32_t*>(picture->data + static_cast<long>(y) * picture->bytes_per_line);
             std::uint32_t* to = shot.pixels.data() + static_cast<std::size_t>(y) * size.width;
             for (int x = 0; x < size.width; ++x) to[x] = row[x] & 0xFFFFFF;
         }

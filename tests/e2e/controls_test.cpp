@@ -10,8 +10,8 @@
 #include <cctype>
 #include <filesystem>
 
-#include "tests/e2e/harness.h"
 #include "game/pictures.h"
+#include "tests/e2e/harness.h"
 #include "tests/e2e/scene.h"
 
 namespace {
@@ -78,7 +78,8 @@ TEST_F(Controls, ShipIsCentredUnderThePointerOnItsLine) {
     for (const int wanted : {100, 1200, 520}) {
         const int x = e2e::pointer_x_clear_of_aliens(size, wanted);
         const e2e::Image shot = move_ship(game, x);
-        EXPECT_EQ(ship_strokes_outside(shot, e2e::ship_box(size, x)), 0) << "the ship is also shown elsewhere, pointer at " << x;
+        EXPECT_EQ(ship_strokes_outside(shot, e2e::ship_box(size, x)), 0)
+            << "the ship is also shown elsewhere, pointer at " << x;
     }
     expect_quit_at_once_by(game, "F1");
 }
@@ -97,8 +98,8 @@ TEST_F(Controls, ClickFiresTheShotUpFromTheShipAtThePointersColumn) {
     const auto green_in_column = [&](const e2e::Image& column) {
         return std::count(column.pixels.begin(), column.pixels.end(), column.as_shown(e2e::k_green));
     };
-    const e2e::Image shot = session_.screenshot_when(
-        [&](e2e::Session& s) { return green_in_column(s.screenshot(x, 0, 1, ship.y)) > 0; });
+    const e2e::Image shot =
+        session_.screenshot_when([&](e2e::Session& s) { return green_in_column(s.screenshot(x, 0, 1, ship.y)) > 0; });
     game.pause();
     shot.save_ppm(session_.dir() / "shot.ppm");
 

@@ -43,11 +43,11 @@ TEST_P(NoDisplay, EndsWithOneLineAndStatusOne) {
     e2e::TempDir dir;
     e2e::Environment environment;
     environment.unset("WAYLAND_DISPLAY").unset("SDL_VIDEODRIVER").set("KORVANE_NO_MESSAGE_BOX", "1");
-    if (GetParam().wayland_display) environment.set("WAYLAND_DISPLAY", GetParam().wayland_display).unset("XDG_RUNTIME_DIR");
+    if (GetParam().wayland_display)
+        environment.set("WAYLAND_DISPLAY", GetParam().wayland_display).unset("XDG_RUNTIME_DIR");
     if (GetParam().display_set)
         environment.set("DISPLAY", std::string(GetParam().host) + ":" + std::to_string(unserved_display_number()));
-    else
-        environment.unset("DISPLAY");
+    else environment.unset("DISPLAY");
 
     auto game = e2e::start_game(dir.path(), environment);
     const auto status = game->wait_for_exit(20s);

@@ -105,9 +105,8 @@ class StalledAudio : public testing::TestWithParam<StallCase> {};
 TEST_P(StalledAudio, LostGameEndsWithStatusZeroWithinFiveSecondsOfTheStall) {
     e2e::Session session;
     std::shared_ptr<void> held;
-    e2e::Game& game = start_lost_game(session, [&](e2e::Environment& environment) {
-        held = GetParam().set_up(environment, session.dir());
-    });
+    e2e::Game& game = start_lost_game(
+        session, [&](e2e::Environment& environment) { held = GetParam().set_up(environment, session.dir()); });
     // The sound's way begins right after the end's picture, once the pause's few milliseconds have passed.
     const auto end = e2e::wait_for_end_picture(session, game, 40s);
     ASSERT_TRUE(end.has_value()) << "no picture of the label alone over the stars";
@@ -121,37 +120,39 @@ TEST_P(StalledAudio, LostGameEndsWithStatusZeroWithinFiveSecondsOfTheStall) {
     EXPECT_EQ(game.stderr_text(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stalls, StalledAudio,
-    testing::Values(
-        // The audio subsystem's start waits for the server's answer.
-        StallCase{"SoundServerNeverAnswers",
-                  [](e2e::Environment& environment, const fs::path& dir) {
-                      environment.set("SDL_AUDIODRIVER", "pulseaudio");
-                      environment.set("PULSE_SERVER", "unix:" + (dir / "pulse").string());
-                      return silent_server(dir / "pulse");
-                  }},
-        // The device's open waits in SDL's fopen of its file.
-        StallCase{"DiskFileIsAPipeNobodyOpens",
-                  [](e2e::Environment& environment, const fs::path& dir) {
-                      environment.set("SDL_AUDIODRIVER", "disk");
-                      environment.set("SDL_DISKAUDIOFILE", unopened_pipe(dir).string());
-                      return std::shared_ptr<void>();
-                  }},
-        // ALSA's file plugin opens its file while the device's parameters are set. The plugin is named in a home of
-        // the test's own.
-        StallCase{"AlsaFileIsAPipeNobodyOpens",
-                  [](e2e::Environment& environment, const fs::path& dir) {
-                      const fs::path home = dir / "home";
-                      fs::create_directories(home);
-                      std::ofstream(home / ".asoundrc") << "pcm.fifo { type file; slave.pcm null; file \""
-                                                        << unopened_pipe(dir).string() << "\" }\n";
-                      environment.set("HOME", home.string());
-                      environment.set("SDL_AUDIODRIVER", "alsa");
-                      environment.set("AUDIODEV", "fifo");
-                      return std::shared_ptr<void>();
-                  }}),
-    [](const testing::TestParamInfo<StallCase>& tested) { return std::string(tested.param.name); });
+INSTANTIATE_TEST_SUITE_P(Stalls, StalledAudio,
+                         testing::Values(
+                             // The audio subsystem's start waits for the server's answer.
+                             StallCase{"SoundServerNeverAnswers",
+                                       [](e2e::Environment& environment, const fs::path& dir) {
+                                           environment.set("SDL_AUDIODRIVER", "pulseaudio");
+                                           environment.set("PULSE_SERVER", "unix:" + (dir / "pulse").string());
+                                           return silent_server(dir / "pulse");
+                                       }},
+                             // The device's open waits in SDL's fopen of its file.
+                             StallCase{"DiskFileIsAPipeNobodyOpens",
+                                       [](e2e::Environment& environment, const fs::path& dir) {
+                                           environment.set("SDL_AUDIODRIVER", "disk");
+                                           environment.set("SDL_DISKAUDIOFILE", unopened_pipe(dir).string());
+                                           return std::shared_ptr<void>();
+                                       }},
+                             // ALSA's file plugin opens its file while the device's parameters are set. The plugin is
+                             // named in a home of the test's own.
+                             StallCase{"AlsaFileIsAPipeNobodyOpens",
+                                       [](e2e::Environment& environment, const fs::path& dir) {
+                                           const fs::path home = dir / "home";
+                                           fs::create_directories(home);
+                                           std::ofstream(home / ".asoundrc")
+                                               << "pcm.fifo { type file; slave.pcm null; file \""
+                                               << unopened_pipe(dir).string() << "\" }\n";
+                                           environment.set("HOME", home.string());
+                                           environment.set("SDL_AUDIODRIVER", "alsa");
+                                           environment.set("AUDIODEV", "fifo");
+                                           return std::shared_ptr<void>();
+                                       }}),
+                         [](const testing::TestParamInfo<StallCase>& tested) {
+                             return std::string(tested.param.name);
+                         });
 
 // A label face that fontconfig's cache still names, where a named pipe now stands: it is never waited on, and the
 // game ends as it does without a face, with one line that says why.
@@ -181,7 +182,8 @@ TEST(LabelFace, ThatIsANamedPipeIsNeverWaitedOn) {
     ASSERT_TRUE(status.has_value()) << "the game waits on its label's face";
     EXPECT_TRUE(status->exited && status->code == 0) << status->describe();
     EXPECT_EQ(game.stderr_lines(),
-              std::vector<std::string>{"korvane: cannot use the font '" + (dir / "fonts" / "ComicNeue-BoldItalic.otf").string() +
+              std::vector<std::string>{"korvane: cannot use the font '" +
+                                       (dir / "fonts" / "ComicNeue-BoldItalic.otf").string() +
                                        "': it is not a regular file of at most 32 MiB; the label shows no text"});
 }
 
@@ -216,12 +218,11 @@ TEST_P(EndingSignal, EndsTheGameAtOnceAsThatSignal) {
     EXPECT_EQ(game.stderr_text(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
-                         testing::Values(SignalCase{"TermMidGame", SIGTERM, false},
-                                         SignalCase{"InterruptMidGame", SIGINT, false},
-                                         SignalCase{"HangUpMidGame", SIGHUP, false},
-                                         SignalCase{"TermAtAStalledEnd", SIGTERM, true},
-                                         SignalCase{"InterruptAtAStalledEnd", SIGINT, true}),
-                         [](const testing::TestParamInfo<SignalCase>& tested) { return std::string(tested.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Signals, EndingSignal,
+    testing::Values(SignalCase{"TermMidGame", SIGTERM, false}, SignalCase{"InterruptMidGame", SIGINT, false},
+                    SignalCase{"HangUpMidGame", SIGHUP, false}, SignalCase{"TermAtAStalledEnd", SIGTERM, true},
+                    SignalCase{"InterruptAtAStalledEnd", SIGINT, true}),
+    [](const testing::TestParamInfo<SignalCase>& tested) { return std::string(tested.param.name); });
 
 }  // namespace

@@ -17,8 +17,8 @@ protected:
         session_.move_pointer(ship_.x + ship_.width / 2, session_.size().height / 2);
         game_ = &session_.start_game();
         window_ = session_.wait_for_window("Korvane");
-        ship_picture_ = session_.screenshot_when([&](e2e::Session& s) { return e2e::any_lit(s.screenshot(ship_)); })
-                            .crop(ship_);
+        ship_picture_ =
+            session_.screenshot_when([&](e2e::Session& s) { return e2e::any_lit(s.screenshot(ship_)); }).crop(ship_);
     }
 
     // The ship's box shows the ship again, pixel for pixel.

@@ -15,9 +15,9 @@ using namespace std::chrono_literals;
 
 // At 1280 pixels (19200 twips): gap 2133.33 and pitch 3048.33 twips. Row 1 stands at gap + k pitch, row 2 at
 // (k + 1) times the pitch rounded to 3048, row 3 at gap - 457.5 + k pitch; a pixel is floor(twips / 15).
-constexpr int k_columns_1280[15] = {142, 345, 548, 751, 955,    // elements 1 to 5
-                                    203, 406, 609, 812, 1016,   // 6 to 10
-                                    111, 314, 518, 721, 924};   // 11 to 15
+constexpr int k_columns_1280[15] = {142, 345, 548, 751, 955,   // elements 1 to 5
+                                    203, 406, 609, 812, 1016,  // 6 to 10
+                                    111, 314, 518, 721, 924};  // 11 to 15
 
 TEST(Formation, AliensComeDownInTheirColumnsAndNowhereElse) {
     e2e::Session session({1280, 720});

@@ -27,7 +27,9 @@ struct StateRequest {
 };
 
 void PrintTo(const StateRequest& request, std::ostream* out) {
-    *out << (request.action == 0 ? "remove" : request.action == 1 ? "add" : "toggle")
+    *out << (request.action == 0   ? "remove"
+             : request.action == 1 ? "add"
+                                   : "toggle")
          << (request.fullscreen ? " fullscreen" : " other");
 }
 
@@ -48,8 +50,8 @@ public:
             XChangeProperty(display_, on, check_atom, XA_WINDOW, 32, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(&check), 1);
         const Atom supported[] = {state_, fullscreen_};
-        XChangeProperty(display_, root, XInternAtom(display_, "_NET_SUPPORTED", False), XA_ATOM, 32,
-                        PropModeReplace, reinterpret_cast<const unsigned char*>(supported), 2);
+        XChangeProperty(display_, root, XInternAtom(display_, "_NET_SUPPORTED", False), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(supported), 2);
         XSync(display_, False);
     }
     ~FramingManager() { XCloseDisplay(display_); }
@@ -95,14 +97,14 @@ private:
         changes.width = request.width;
         changes.height = request.height;
         // The place stays the manager's while the window is framed.
-        const unsigned long mask = request.value_mask & (granted_ ? (CWX | CWY | CWWidth | CWHeight)
-                                                                  : (CWWidth | CWHeight));
+        const unsigned long mask =
+            request.value_mask & (granted_ ? (CWX | CWY | CWWidth | CWHeight) : (CWWidth | CWHeight));
         XConfigureWindow(display_, request.window, static_cast<unsigned>(mask), &changes);
     }
 
     void state_request(const XClientMessageEvent& message) {
-        const bool about_fullscreen = static_cast<Atom>(message.data.l[1]) == fullscreen_ ||
-                                      static_cast<Atom>(message.data.l[2]) == fullscreen_;
+        const bool about_fullscreen =
+            static_cast<Atom>(message.data.l[1]) == fullscreen_ || static_cast<Atom>(message.data.l[2]) == fullscreen_;
         requests_.push_back({message.data.l[0], about_fullscreen});
         if (!about_fullscreen || granted_from_ == 0 || static_cast<int>(requests_.size()) < granted_from_) return;
         if (message.data.l[0] == 0) return;

@@ -1,8 +1,8 @@
 #include "tests/e2e/harness.h"
 
 #include <X11/Xatom.h>
-#include <X11/extensions/Xfixes.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -64,8 +64,8 @@ Property read_property(Display* display, Window window, const char* name) {
     const Atom atom = XInternAtom(display, name, False);
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, atom, 0, 1 << 16, False, AnyPropertyType, &property.type,
-                           &property.format, &property.items, &after, &data) != Success)
+    if (XGetWindowProperty(display, window, atom, 0, 1 << 16, False, AnyPropertyType, &property.type, &property.format,
+                           &property.items, &after, &data) != Success)
         return {};
     property.data.reset(data);
     return property;
@@ -324,8 +324,8 @@ bool any_lit(const Image& image) {
 
 Session::Session(ScreenSize size) : size_(size) {
     count_x_errors();
-    const std::string screen = std::to_string(size_.width) + "x" + std::to_string(size_.height) + "x" +
-                               std::to_string(size_.depth);
+    const std::string screen =
+        std::to_string(size_.width) + "x" + std::to_string(size_.height) + "x" + std::to_string(size_.depth);
     // The project's one way of starting its X server (scripts/xvfb.sh), which becomes the server itself.
     start_server({"bash", "-c", ". \"$0\" && exec_xvfb \"$1\" 3", KORVANE_XVFB_SCRIPT, screen});
 }
@@ -513,11 +513,11 @@ Image Session::screenshot(int left, int top, int width, int height) {
     shot.pixels.resize(static_cast<std::size_t>(width) * height);
     // The usual 24-bit screen holds its pixels as 0xRRGGBB words already: copied row by row, a picture of the
     // whole screen takes a few milliseconds, fast enough to see every frame of the game.
-    if (image->bits_per_pixel == 32 && image->byte_order == LSBFirst && masks[0] == 0xFF0000 &&
-        masks[1] == 0xFF00 && masks[2] == 0xFF) {
+    if (image->bits_per_pixel == 32 && image->byte_order == LSBFirst && masks[0] == 0xFF0000 && masks[1] == 0xFF00 &&
+        masks[2] == 0xFF) {
         for (int y = 0; y < height; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(image->data + static_cast<long>(y) *
-                                                                                        image->bytes_per_line);
+            const auto* row =
+                reinterpret_cast<const std::uint32_t*>(image->data + static_cast<long>(y) * image->bytes_per_line);
             std::uint32_t* to = shot.pixels.data() + static_cast<std::size_t>(y) * width;
             for (int column = 0; column < width; ++column) to[column] = row[column] & 0xFFFFFF;
         }

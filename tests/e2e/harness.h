@@ -193,8 +193,8 @@ struct WindowInfo {
     int x = 0, y = 0, width = 0, height = 0;  // on the root
     bool override_redirect = false;
     bool viewable = false;
-    std::string wm_name;       // WM_NAME
-    std::string net_wm_name;   // _NET_WM_NAME
+    std::string wm_name;      // WM_NAME
+    std::string net_wm_name;  // _NET_WM_NAME
     std::vector<std::string> net_wm_state;
     std::optional<std::array<long, 5>> motif_hints;  // flags, functions, decorations, input mode, status
 };

@@ -7,9 +7,9 @@
 
 #include <functional>
 
+#include "forms/sound/audio_format.h"
 #include "tests/e2e/capture.h"
 #include "tests/e2e/harness.h"
-#include "forms/sound/audio_format.h"
 #include "tests/sound/damaged_waves.h"
 #include "tests/sound/signal_analysis.h"
 #include "tests/sound/wave_builder.h"
@@ -102,7 +102,8 @@ TEST_P(LostGameDamagedSound, EndsWithTheChime) {
 std::vector<sound_test::DamagedWave> game_breaking_waves() {
     std::vector<sound_test::DamagedWave> chosen;
     for (sound_test::DamagedWave& damaged : sound_test::damaged_waves()) {
-        for (const char* name : {"OneHertzEightChannels", "OneHertzTwoChannels", "FourPointTwoMegahertz", "HeaderCutShort"}) {
+        for (const char* name :
+             {"OneHertzEightChannels", "OneHertzTwoChannels", "FourPointTwoMegahertz", "HeaderCutShort"}) {
             if (damaged.name == name) chosen.push_back(damaged);
         }
     }
@@ -110,6 +111,8 @@ std::vector<sound_test::DamagedWave> game_breaking_waves() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Damaged, LostGameDamagedSound, testing::ValuesIn(game_breaking_waves()),
-                         [](const testing::TestParamInfo<sound_test::DamagedWave>& tested) { return tested.param.name; });
+                         [](const testing::TestParamInfo<sound_test::DamagedWave>& tested) {
+                             return tested.param.name;
+                         });
 
 }  // namespace

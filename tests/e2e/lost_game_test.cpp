@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "forms/sound/path_mapping.h"
 #include "tests/e2e/capture.h"
 #include "tests/e2e/harness.h"
-#include "forms/sound/path_mapping.h"
 #include "tests/e2e/scene.h"
 #include "tests/sound/signal_analysis.h"
 

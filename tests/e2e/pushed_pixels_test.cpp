@@ -58,8 +58,8 @@ TEST(PushedPixels, TheFirstFrameOnceAndAnExposedPartAlone) {
     const Window cover = session.cover(part.x, part.y, part.width, part.height);
     const Counts covered = counts_in(dir);
     session.uncover(cover);
-    ASSERT_TRUE(e2e::wait_until(
-        [&] { return counts_in(dir).pushed >= covered.pushed + part_pixels || !game.running(); }, 10s))
+    ASSERT_TRUE(
+        e2e::wait_until([&] { return counts_in(dir).pushed >= covered.pushed + part_pixels || !game.running(); }, 10s))
         << "the uncovered part was not pushed again";
     game.pause();
     const Counts exposed = counts_in(dir);

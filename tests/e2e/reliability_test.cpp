@@ -67,9 +67,8 @@ class NoAudioDevice : public testing::TestWithParam<NoAudioCase> {};
 TEST_P(NoAudioDevice, LostGameEndsSilentlyWithStatusZero) {
     e2e::Session session;
     session.move_pointer(640, session.size().height - 4);
-    e2e::Game& game = session.start_game([&](e2e::Environment& environment) {
-        GetParam().set_up(environment, session.dir());
-    });
+    e2e::Game& game =
+        session.start_game([&](e2e::Environment& environment) { GetParam().set_up(environment, session.dir()); });
     session.wait_for_window("Korvane");
 
     const auto end = e2e::wait_for_end_picture(session, game, 30s);
@@ -83,19 +82,21 @@ TEST_P(NoAudioDevice, LostGameEndsSilentlyWithStatusZero) {
     EXPECT_FALSE(fs::exists(session.dir() / "audio.raw"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Devices, NoAudioDevice,
-    testing::Values(NoAudioCase{"UnknownDriver",
-                                [](e2e::Environment& environment, const fs::path&) {
-                                    environment.set("SDL_AUDIODRIVER", "korvane-no-such-driver");
-                                }},
-                    // The disk driver cannot open its file in a folder that does not exist.
-                    NoAudioCase{"DiskFileCannotBeWritten",
-                                [](e2e::Environment& environment, const fs::path& dir) {
-                                    environment.set("SDL_AUDIODRIVER", "disk")
-                                        .set("SDL_DISKAUDIOFILE", (dir / "no-such-folder" / "audio.raw").string());
-                                }}),
-    [](const testing::TestParamInfo<NoAudioCase>& tested) { return std::string(tested.param.name); });
+INSTANTIATE_TEST_SUITE_P(Devices, NoAudioDevice,
+                         testing::Values(NoAudioCase{"UnknownDriver",
+                                                     [](e2e::Environment& environment, const fs::path&) {
+                                                         environment.set("SDL_AUDIODRIVER", "korvane-no-such-driver");
+                                                     }},
+                                         // The disk driver cannot open its file in a folder that does not exist.
+                                         NoAudioCase{"DiskFileCannotBeWritten",
+                                                     [](e2e::Environment& environment, const fs::path& dir) {
+                                                         environment.set("SDL_AUDIODRIVER", "disk")
+                                                             .set("SDL_DISKAUDIOFILE",
+                                                                  (dir / "no-such-folder" / "audio.raw").string());
+                                                     }}),
+                         [](const testing::TestParamInfo<NoAudioCase>& tested) {
+                             return std::string(tested.param.name);
+                         });
 
 // The test build whose tick reads ufo1(16), an alien that was never loaded, a few events into the game.
 class RuntimeErrorInGame : public testing::Test {

@@ -1,7 +1,7 @@
 // The game's headers come before Xlib's, whose macro None would otherwise stand in their enumerations.
+#include "forms/text/freetype_typeface.h"
 #include "game/pictures.h"
 #include "game/sky_form.h"
-#include "forms/text/freetype_typeface.h"
 
 #include "tests/e2e/scene.h"
 
@@ -127,8 +127,7 @@ bool shows_alien(const Image& image, int left, int top) {
             const std::uint32_t pixel = image.at(left + x, top + y);
             const bool edge = x < 2 || y < 2 || x >= k_alien_width - 2 || y >= k_alien_height - 2;
             // The picture starts inside the edge and is cut at its right: its last 13 columns are never seen.
-            if (edge ? !is_edge_colour(image, pixel) : pixel != image.as_shown(picture.at(x - 2, y - 2)))
-                return false;
+            if (edge ? !is_edge_colour(image, pixel) : pixel != image.as_shown(picture.at(x - 2, y - 2))) return false;
         }
     }
     return true;
@@ -204,8 +203,8 @@ std::string failure_message_mismatch(const Image& image, const LabelSeen& label)
     for (int y = 0; y < inner.height; ++y) {
         for (int x = 0; x < inner.width; ++x) {
             const int tx = x - text_x;
-            const int coverage = tx >= 0 && tx < text.width ? text.coverage[static_cast<std::size_t>(y) * text.width + tx]
-                                                            : 0;
+            const int coverage =
+                tx >= 0 && tx < text.width ? text.coverage[static_cast<std::size_t>(y) * text.width + tx] : 0;
             const int red = static_cast<int>(image.at(inner.x + x, inner.y + y) >> 16) & 0xFF;
             const int expected = static_cast<int>(image.as_shown(static_cast<std::uint32_t>(coverage) << 16) >> 16);
             if (red != expected && differing++ == 0)

@@ -78,8 +78,8 @@ std::vector<Pixel> stars(const Image& image);
 // The end label: an opaque green box with the message in magenta, its top-left corner at (200, 333), with a
 // two-pixel edge; nullopt when the screen shows no such box.
 struct LabelSeen {
-    Box box;            // the whole label, edge included
-    int text_pixels;    // magenta, or the text's edges blended into the green
+    Box box;          // the whole label, edge included
+    int text_pixels;  // magenta, or the text's edges blended into the green
 };
 std::optional<LabelSeen> end_label(const Image& image);
 

@@ -12,7 +12,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-bool in_mothership_band(int y) { return y >= e2e::k_mothership_top && y < e2e::k_mothership_top + e2e::k_mothership_height; }
+bool in_mothership_band(int y) {
+    return y >= e2e::k_mothership_top && y < e2e::k_mothership_top + e2e::k_mothership_height;
+}
 
 // The screen columns that the alien's box alone covers: red there, outside the motherships' band, is that
 // alien's or an explosion's.
@@ -99,8 +101,8 @@ TEST(Shooting, ClickUnderAnAlienDestroysIt) {
         },
         5s, 1ms);
     game.pause();
-    ASSERT_TRUE(gone && after) << "alien " << target->element << " (top " << target_top
-                               << ") still shows; the game " << (game.running() ? "runs" : "ended");
+    ASSERT_TRUE(gone && after) << "alien " << target->element << " (top " << target_top << ") still shows; the game "
+                               << (game.running() ? "runs" : "ended");
     after->save_ppm(session.dir() / "after_the_shot.ppm");
 
     // A row mate still stands whole, at the target's height, between the motherships' band and the ship: there

@@ -68,8 +68,7 @@ TEST(Stars, FallFiftyTwipsAFrameAndWrapToTheTop) {
         20s, 1ms);
     ASSERT_TRUE(done);
     EXPECT_TRUE(fell) << "no picture showed most stars 50 twips a frame lower than the one before; the best share was "
-                      << best_share
-                      << (game.running() ? "" : "; the game ended first");
+                      << best_share << (game.running() ? "" : "; the game ended first");
     EXPECT_TRUE(wrapped) << "no star was painted again at the top" << (game.running() ? "" : "; the game ended first");
 }
 

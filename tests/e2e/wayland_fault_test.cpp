@@ -62,8 +62,8 @@ TEST(NativeWayland, CompositorGoneMidGameIsAFaultOfOneLine) {
     if (!seen) session.screenshot().save_ppm(session.dir() / "output.ppm");
     ASSERT_TRUE(seen) << "the game never showed on the compositor's output; it "
                       << (game->running() ? std::string("still runs")
-                                          : "ended with " + game->wait_for_exit(0s)->describe() + ", saying: " +
-                                                game->stderr_text());
+                                          : "ended with " + game->wait_for_exit(0s)->describe() +
+                                                ", saying: " + game->stderr_text());
     ASSERT_TRUE(game->running()) << "the game ended before the compositor went away: " << game->stderr_text();
 
     weston.kill();

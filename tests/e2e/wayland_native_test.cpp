@@ -8,9 +8,9 @@
 
 #include <algorithm>
 
+#include "game/pictures.h"
 #include "tests/e2e/compositor.h"
 #include "tests/e2e/harness.h"
-#include "game/pictures.h"
 #include "tests/e2e/scene.h"
 
 namespace {
@@ -129,11 +129,12 @@ TEST_P(NativeWaylandOutput, FullscreenSteeredFiredQuitAndLost) {
         move_in(on_output(lost_x));
         std::optional<e2e::Image> shot;
         EXPECT_TRUE(e2e::wait_until(
-            [&] {
-                shot = output_shot();
-                return shows_ship(*shot, logical, lost_x, scale) || !game.running();
-            },
-            5s) && shows_ship(*shot, logical, lost_x, scale))
+                        [&] {
+                            shot = output_shot();
+                            return shows_ship(*shot, logical, lost_x, scale) || !game.running();
+                        },
+                        5s) &&
+                    shows_ship(*shot, logical, lost_x, scale))
             << "the ship is not where the pointer came in";
         EXPECT_TRUE(in_whole_blocks(*shot, scale, pointer_area(on_output(lost_x), pointer_y, scale)));
         // The end's label: its green box over the stars, in whole blocks.

@@ -28,8 +28,8 @@ std::vector<unsigned long> long_items(Display* display, Window window, const cha
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     std::vector<unsigned long> items;
-    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, type, &got_type,
-                           &format, &count, &after, &data) == Success &&
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, type, &got_type, &format,
+                           &count, &after, &data) == Success &&
         got_type == type && format == 32) {
         const auto* values = reinterpret_cast<const unsigned long*>(data);
         items.assign(values, values + count);
@@ -256,8 +256,8 @@ Desktop::Desktop(Session& session, const DesktopKind& kind) : session_(session) 
             const std::vector<Box> boxes = panel_boxes(session);
             std::vector<Image> now;
             for (const Box& box : boxes) now.push_back(session.screenshot(box));
-            const bool all_drawn = !boxes.empty() && now.size() == last.size() &&
-                                   std::equal(now.begin(), now.end(), last.begin(), drawn);
+            const bool all_drawn =
+                !boxes.empty() && now.size() == last.size() && std::equal(now.begin(), now.end(), last.begin(), drawn);
             last = now;
             if (!all_drawn) return false;
             panels_.clear();

@@ -40,8 +40,8 @@ DesktopKind xfwm4_with_xfce4_panel();
 void PrintTo(const DesktopKind& kind, std::ostream* out);
 
 struct Panel {
-    Box box;       // on the root
-    Image picture; // what it showed once drawn
+    Box box;        // on the root
+    Image picture;  // what it showed once drawn
 };
 
 class Desktop {

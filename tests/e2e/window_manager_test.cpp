@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "tests/e2e/harness.h"
 #include "game/pictures.h"
+#include "tests/e2e/harness.h"
 #include "tests/e2e/scene.h"
 #include "tests/e2e/window_manager.h"
 
@@ -117,9 +117,8 @@ TEST_P(FullscreenUnderWindowManager, CoversThePrimaryMonitorAndItsPanelsAndPlays
     for (const e2e::Panel& panel : desktop.panels()) {
         if (!on_primary(panel)) continue;
         const e2e::Image part = shot.crop(panel.box);
-        const int shown = static_cast<int>(std::count_if(part.pixels.begin(), part.pixels.end(), [&](auto pixel) {
-            return pixel != 0 && pixel != snow;
-        }));
+        const int shown = static_cast<int>(std::count_if(part.pixels.begin(), part.pixels.end(),
+                                                         [&](auto pixel) { return pixel != 0 && pixel != snow; }));
         EXPECT_EQ(shown, 0) << "pixels of the panel at " << panel.box.x << ", " << panel.box.y << " still show";
     }
     // The other monitor shows what it showed before the game, its panels included.
@@ -135,8 +134,7 @@ TEST_P(FullscreenUnderWindowManager, CoversThePrimaryMonitorAndItsPanelsAndPlays
     session.move_pointer(monitor.x + steer_x, monitor.y + monitor.height / 2);
     game.resume();
     const e2e::Box ship = shifted(e2e::ship_box(rules, steer_x), monitor);
-    session.screenshot_when(
-        [&](e2e::Session& s) { return s.screenshot(ship).pixels == game::ship_picture().pixels; });
+    session.screenshot_when([&](e2e::Session& s) { return s.screenshot(ship).pixels == game::ship_picture().pixels; });
 
     // The window manager has given the window the keyboard, and F1 quits.
     session.wait_for_focus(window);

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "tests/e2e/harness.h"
 #include "game/pictures.h"
+#include "tests/e2e/harness.h"
 
 namespace {
 
@@ -93,8 +93,7 @@ TEST_P(FirstPicture, ShowsTheShipInItsPlaceOnBlack) {
     session.move_pointer(ship.x + ship.width / 2, session.size().height / 2);
     e2e::Game& game = session.start_game();
     session.wait_for_window("Korvane");
-    const e2e::Image shot = session.screenshot_when(
-        [&](e2e::Session& s) { return e2e::any_lit(s.screenshot(ship)); });
+    const e2e::Image shot = session.screenshot_when([&](e2e::Session& s) { return e2e::any_lit(s.screenshot(ship)); });
     game.pause();
     shot.save_ppm(session.dir() / "first_picture.ppm");
 

@@ -9,9 +9,9 @@
 
 #include <algorithm>
 
+#include "game/pictures.h"
 #include "tests/e2e/compositor.h"
 #include "tests/e2e/harness.h"
-#include "game/pictures.h"
 #include "tests/e2e/scene.h"
 
 namespace {
@@ -166,8 +166,8 @@ TEST_P(ThroughXwayland, FullscreenSteeredFiredQuitAndLost) {
     EXPECT_TRUE(compositor.running()) << "the compositor ended: " << compositor.log();
 }
 
-INSTANTIATE_TEST_SUITE_P(Compositors, ThroughXwayland, testing::Values(e2e::CompositorKind::weston_headless,
-                                                                         e2e::CompositorKind::mutter_headless),
+INSTANTIATE_TEST_SUITE_P(Compositors, ThroughXwayland,
+                         testing::Values(e2e::CompositorKind::weston_headless, e2e::CompositorKind::mutter_headless),
                          [](const testing::TestParamInfo<e2e::CompositorKind>& tested) {
                              return e2e::name_of(tested.param);
                          });

@@ -48,11 +48,9 @@ Request request_of(std::uint8_t byte) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const Request request = request_of(data[0]);
-    const runtime::TextMask mask =
-        text::render_in_face(std::span<const std::uint8_t>(data + 1, size - 1), 0, request.font, request.text,
-                             request.bounds);
-    if (mask.width < 0 || mask.height < 0 || mask.width > request.bounds.width ||
-        mask.height > request.bounds.height ||
+    const runtime::TextMask mask = text::render_in_face(std::span<const std::uint8_t>(data + 1, size - 1), 0,
+                                                        request.font, request.text, request.bounds);
+    if (mask.width < 0 || mask.height < 0 || mask.width > request.bounds.width || mask.height > request.bounds.height ||
         mask.coverage.size() != static_cast<std::size_t>(mask.width) * static_cast<std::size_t>(mask.height))
         std::abort();
     return 0;

@@ -15,9 +15,7 @@ namespace {
 constexpr std::array k_device_rates{8000, 11025, 16000, 22050, 44100, 48000, 96000, 192000};
 
 // Bits 0 to 2 are the rate, bits 3 to 5 the channels less one.
-sound::AudioFormat device_format(std::uint8_t byte) {
-    return {k_device_rates[byte & 7u], ((byte >> 3) & 7) + 1};
-}
+sound::AudioFormat device_format(std::uint8_t byte) { return {k_device_rates[byte & 7u], ((byte >> 3) & 7) + 1}; }
 
 }  // namespace
 

@@ -154,8 +154,12 @@ TEST(Controls, EveryOtherKeyIsIgnored) {
 }
 
 // Positions in twips, as the handlers see them; the screen speaks pixels.
-screen::InputEvent mouse_move(Single x) { return {screen::InputKind::MouseMove, 0, 0, x / runtime::k_twips_per_pixel, 0}; }
-screen::InputEvent mouse_down(Single x) { return {screen::InputKind::MouseDown, 1, 0, x / runtime::k_twips_per_pixel, 0}; }
+screen::InputEvent mouse_move(Single x) {
+    return {screen::InputKind::MouseMove, 0, 0, x / runtime::k_twips_per_pixel, 0};
+}
+screen::InputEvent mouse_down(Single x) {
+    return {screen::InputKind::MouseDown, 1, 0, x / runtime::k_twips_per_pixel, 0};
+}
 screen::InputEvent key_down(Integer key_code, Integer shift = 0) {
     return {screen::InputKind::KeyDown, 0, shift, 0, 0, key_code};
 }

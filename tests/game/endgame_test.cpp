@@ -36,8 +36,8 @@ TEST(Endgame, OnlyOutcomeOneIsSavedEveryOtherValueFails) {
         const char* sound;
     };
     const std::vector<Case> cases = {
-        {1, k_saved_message, k_saved_sound},  {2, k_failed_message, k_failed_sound},
-        {0, k_failed_message, k_failed_sound}, {7, k_failed_message, k_failed_sound},
+        {1, k_saved_message, k_saved_sound},    {2, k_failed_message, k_failed_sound},
+        {0, k_failed_message, k_failed_sound},  {7, k_failed_message, k_failed_sound},
         {-1, k_failed_message, k_failed_sound},
     };
     for (const Case& c : cases) {

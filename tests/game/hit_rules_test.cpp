@@ -22,8 +22,8 @@ constexpr const char* k_failed_sound = "c:\\asound\\haga.wav";
 // The next float past value in the given direction (-1, 0 or +1): the closest a corner can be to an edge.
 Single nudge(Single value, int direction) {
     if (direction == 0) return value;
-    return std::nextafter(value, direction < 0 ? -std::numeric_limits<Single>::infinity()
-                                               : std::numeric_limits<Single>::infinity());
+    return std::nextafter(
+        value, direction < 0 ? -std::numeric_limits<Single>::infinity() : std::numeric_limits<Single>::infinity());
 }
 
 template <typename Sprite>

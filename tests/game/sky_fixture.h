@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "game/sky.h"
 #include "forms/runtime/errors.h"
 #include "forms/screen/headless_screen.h"
+#include "game/sky.h"
 
 namespace game_test {
 

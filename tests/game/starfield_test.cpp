@@ -96,7 +96,8 @@ TEST(Starfield, FirstFramePaintsEveryStarFiftyTwipsBelowItsSeededPlace) {
         }
         painted.insert({runtime::twips_to_pixel(f.sky.starx(i)), runtime::twips_to_pixel(f.sky.stary(i))});
     }
-    for (const auto& [x, y] : painted) EXPECT_EQ(f.sky.surface_pixel(x, y), runtime::to_pixel(k_snow)) << x << ", " << y;
+    for (const auto& [x, y] : painted)
+        EXPECT_EQ(f.sky.surface_pixel(x, y), runtime::to_pixel(k_snow)) << x << ", " << y;
     for (const auto& place : seeded) {
         if (painted.count(place)) continue;
         EXPECT_EQ(f.sky.surface_pixel(place.first, place.second), 0u) << place.first << ", " << place.second;

@@ -15,7 +15,7 @@ namespace {
 using game_test::SkyOnScreen;
 using runtime::Single;
 
-constexpr Single k_ship_width = 1050;      // the ship's picture, 70 pixels
+constexpr Single k_ship_width = 1050;        // the ship's picture, 70 pixels
 constexpr Single k_mothership_width = 1050;  // both motherships' pictures, 70 pixels
 constexpr Single k_template_height = 885;
 constexpr Single k_bomb_height = 495;
@@ -345,13 +345,10 @@ TEST(Tick, BombLeavesAtTheMothershipsLeftPlusHalfItsWidthRoundedThenHalvedInInte
         Single h;
     };
     const HalfCase cases[] = {
-        {1050, 525},
-        {1051, 525},    // halved in integers, not 525.5
-        {1050.4f, 525},  // rounded first
-        {1049.6f, 525},
-        {1051.5f, 526},  // 1052 after rounding, not 1051 truncated
-        {1.5f, 1},
-        {0.5f, 0},  // 0.5 rounds to even: 0
+        {1050, 525},    {1051, 525},     // halved in integers, not 525.5
+        {1050.4f, 525},                  // rounded first
+        {1049.6f, 525}, {1051.5f, 526},  // 1052 after rounding, not 1051 truncated
+        {1.5f, 1},      {0.5f, 0},       // 0.5 rounds to even: 0
     };
     for (const HalfCase& c : cases) {
         SCOPED_TRACE("width " + std::to_string(c.width));
@@ -431,12 +428,10 @@ TEST(Tick, BombAtTheBottomIsPutBackAtUfo5sHeightOnlyAfterTheLastSubStep) {
     };
     const Single height = 12660;
     const ResetCase cases[] = {
-        {"falling, bottom past the window's bottom early in the event", 45, 1, 0, height - k_bomb_height - 60, true,
-         0},
+        {"falling, bottom past the window's bottom early in the event", 45, 1, 0, height - k_bomb_height - 60, true, 0},
         {"falling, released by ufo6", 45, 1, 1, height - k_bomb_height - 60, true, 0},
         {"not falling, bottom exactly at the window's bottom", 1, 0, 0, height - k_bomb_height, true, 0},
-        {"not falling, bottom one twip above", 1, 0, 0, height - k_bomb_height - 1, false,
-         height - k_bomb_height - 1},
+        {"not falling, bottom one twip above", 1, 0, 0, height - k_bomb_height - 1, false, height - k_bomb_height - 1},
         {"falling, bottom one twip above after the event", 1, 1, 0, height - k_bomb_height - 61, false,
          height - k_bomb_height - 1},
     };

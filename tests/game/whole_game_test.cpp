@@ -23,10 +23,10 @@ using runtime::Single;
 // shots, and the game state. The test below holds the table to that: a field missing from it shows as a scratch
 // sky that plays differently from the real one.
 constexpr auto k_play = std::tuple{
-    &Sky::Left,     &Sky::Top,      &Sky::Width,   &Sky::Height,     &Sky::ScaleWidth, &Sky::ScaleHeight,
-    &Sky::player,   &Sky::ufo5,     &Sky::ufo6,    &Sky::explosion,  &Sky::bomb,       &Sky::ufobomb,
-    &Sky::hits,     &Sky::crashes,  &Sky::rowturn, &Sky::sweepright, &Sky::dropstep,   &Sky::shipstep,
-    &Sky::substeps, &Sky::bombfalling,
+    &Sky::Left,        &Sky::Top,      &Sky::Width,    &Sky::Height,   &Sky::ScaleWidth,
+    &Sky::ScaleHeight, &Sky::player,   &Sky::ufo5,     &Sky::ufo6,     &Sky::explosion,
+    &Sky::bomb,        &Sky::ufobomb,  &Sky::hits,     &Sky::crashes,  &Sky::rowturn,
+    &Sky::sweepright,  &Sky::dropstep, &Sky::shipstep, &Sky::substeps, &Sky::bombfalling,
 };
 constexpr int k_aliens = 15;
 

@@ -30,8 +30,8 @@ public:
     Folder& operator=(const Folder&) = delete;
 
     fs::path write(const std::string& name, const Bytes& bytes) const {
-        std::ofstream(path_ / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                            static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path_ / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return path_ / name;
     }
     fs::path operator/(const std::string& name) const { return path_ / name; }

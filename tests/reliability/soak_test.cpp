@@ -99,9 +99,8 @@ TEST_P(SoakShard, RandomPlayersKeepEveryPromiseToTheEnd) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Soak, SoakShard, testing::Range(0, k_shards),
-                         [](const testing::TestParamInfo<int>& shard) {
-                             return "Shard" + std::to_string(shard.param + 1) + "Of" + std::to_string(k_shards);
-                         });
+INSTANTIATE_TEST_SUITE_P(Soak, SoakShard, testing::Range(0, k_shards), [](const testing::TestParamInfo<int>& shard) {
+    return "Shard" + std::to_string(shard.param + 1) + "Of" + std::to_string(k_shards);
+});
 
 }  // namespace

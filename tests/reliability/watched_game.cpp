@@ -377,9 +377,8 @@ std::string describe(const GameSetup& setup, const GameReport& report) {
     return "seed " + std::to_string(setup.seed) + " at " + std::to_string(setup.width_px) + " x " +
            std::to_string(setup.height_px) + ": " + k_endings[static_cast<int>(report.ending)] + " after " +
            std::to_string(report.timer1_events) + " Timer1 events, " + std::to_string(report.timer3_events) +
-           " Timer3 frames, " + std::to_string(report.inputs) + " inputs, " + std::to_string(report.hits) +
-           " hits, " + std::to_string(report.crashes) + " crashes" +
-           (report.broken.empty() ? "" : "; " + report.broken);
+           " Timer3 frames, " + std::to_string(report.inputs) + " inputs, " + std::to_string(report.hits) + " hits, " +
+           std::to_string(report.crashes) + " crashes" + (report.broken.empty() ? "" : "; " + report.broken);
 }
 
 }  // namespace reliability

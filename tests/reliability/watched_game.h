@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "game/sky.h"
 #include "forms/screen/headless_screen.h"
+#include "game/sky.h"
 
 namespace reliability {
 

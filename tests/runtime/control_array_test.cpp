@@ -45,13 +45,12 @@ TEST_F(TemplateArray, ABadIndexRaisesSubscriptOutOfRangeOrOverflow) {
         long index;
         int error;
     } cases[] = {
-        {2, 9},          // not loaded
-        {-1, 9},         // a 16-bit index, but no element
-        {32767, 9},      // the largest 16-bit index
-        {-32768, 9},     // the smallest
-        {32768, 6},      // does not fit 16 bits
-        {-32769, 6},
-        {100000, 6},
+        {2, 9},       // not loaded
+        {-1, 9},      // a 16-bit index, but no element
+        {32767, 9},   // the largest 16-bit index
+        {-32768, 9},  // the smallest
+        {32768, 6},   // does not fit 16 bits
+        {-32769, 6}, {100000, 6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);

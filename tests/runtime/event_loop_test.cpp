@@ -229,7 +229,8 @@ TEST(EventLoop, AnyOtherFailureEndsTheRunWithStatusOneAndTheLineThatSaysIt) {
         const char* report;
     } cases[] = {
         {"logic", [] { throw std::length_error("vector::_M_fill_assign"); }, "korvane: vector::_M_fill_assign"},
-        {"system", [] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again), "thread"); },
+        {"system",
+         [] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again), "thread"); },
          nullptr},
     };
     for (const auto& c : cases) {
@@ -255,7 +256,9 @@ TEST(EventLoop, TheRunEndsWhenTheScriptRunsOutOrTheWindowCloses) {
         std::vector<screen::InputEvent> script;
         std::vector<std::string> handled;
     } cases[] = {
-        {"no timer, input runs out", false, {move(15), down(30), key(112)},
+        {"no timer, input runs out",
+         false,
+         {move(15), down(30), key(112)},
          {"load", "move 15", "down 1 30", "key 112"}},
         {"no input at all", false, {}, {"load"}},
         {"closed with the timer running", true, {move(15), {InputKind::Closed}, key(65)}, {"load", "move 15"}},

@@ -38,10 +38,22 @@ struct ConversionCase {
 
 TEST(Numerics, CIntRoundsHalfToEvenAndOverflowsOutside16Bits) {
     const ConversionCase cases[] = {
-        {0.5, 0},         {1.5, 2},           {2.5, 2},          {-0.5, 0},      {-1.5, -2},
-        {-2.5, -2},       {0.49999, 0},       {2.51, 3},         {32767.4, 32767}, {32767.5, std::nullopt},
-        {-32768.5, -32768}, {-32768.6, std::nullopt}, {40000, std::nullopt}, {k_nan, std::nullopt},
-        {k_inf, std::nullopt}, {-k_inf, std::nullopt},
+        {0.5, 0},
+        {1.5, 2},
+        {2.5, 2},
+        {-0.5, 0},
+        {-1.5, -2},
+        {-2.5, -2},
+        {0.49999, 0},
+        {2.51, 3},
+        {32767.4, 32767},
+        {32767.5, std::nullopt},
+        {-32768.5, -32768},
+        {-32768.6, std::nullopt},
+        {40000, std::nullopt},
+        {k_nan, std::nullopt},
+        {k_inf, std::nullopt},
+        {-k_inf, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);

@@ -49,10 +49,16 @@ TEST(Presentation, AMovedSpritePresentsWhatChangedWithinItsOldAndNewPlaces) {
         std::function<void(game::SkyForm&)> move;
         Rect old_place, new_place;
     } cases[] = {
-        {"ship far across", [](auto&) {}, [](auto& s) { s.player.Left = 100 * k_px; },
-         {464, 344, 70, 55}, {100, 344, 70, 55}},
-        {"ship by one pixel", [](auto&) {}, [](auto& s) { s.player.Left += k_px; },
-         {464, 344, 70, 55}, {465, 344, 70, 55}},
+        {"ship far across",
+         [](auto&) {},
+         [](auto& s) { s.player.Left = 100 * k_px; },
+         {464, 344, 70, 55},
+         {100, 344, 70, 55}},
+        {"ship by one pixel",
+         [](auto&) {},
+         [](auto& s) { s.player.Left += k_px; },
+         {464, 344, 70, 55},
+         {465, 344, 70, 55}},
         {"explosion partly off the left edge",
          [](auto& s) { s.explosion.Visible = true; },
          [](auto& s) { s.explosion.Left = -30 * k_px; },

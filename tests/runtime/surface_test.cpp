@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/runtime/form_fixture.h"
 #include "game/pictures.h"
+#include "tests/runtime/form_fixture.h"
 
 namespace {
 
@@ -76,12 +76,8 @@ TEST(Surface, PSetPaintsThePixelThatHoldsItsTwipsAndPointReadsItBack) {
         float x, y;
         int px, py;  // floor(twips / 15)
     } cases[] = {
-        {0, 0, 0, 0},
-        {14.99f, 14.99f, 0, 0},  // still pixel 0: the rule is floor, not rounding
-        {15, 30, 1, 2},
-        {7.5f, 1000.2f, 0, 66},
-        {4567.8f, 3210.1f, 304, 214},
-        {15524.9f, 12659.9f, 1034, 843},
+        {0, 0, 0, 0},   {14.99f, 14.99f, 0, 0},  // still pixel 0: the rule is floor, not rounding
+        {15, 30, 1, 2}, {7.5f, 1000.2f, 0, 66}, {4567.8f, 3210.1f, 304, 214}, {15524.9f, 12659.9f, 1034, 843},
     };
     Colour colour = RGB(10, 20, 30);
     for (const auto& c : cases) {
@@ -133,18 +129,24 @@ TEST(Surface, AStarUncoveredByAMovingSpriteIsGoneAfterThePaint) {
         int star_x, star_y;       // the star, in pixels
         std::vector<Step> moves;  // each followed by a paint
     } cases[] = {
-        {"bomb moves off the star painted over it", [](auto& s) { s.bomb.Visible = true; }, 632, 370,
-         {[](auto& s) { s.bomb.Left += 150; }}},
-        {"bomb passes over the star", [](auto&) {}, 700, 370,
+        {"bomb moves off the star painted over it", [](auto& s) { s.bomb.Visible = true; }, 632, 370, {[](auto& s) {
+             s.bomb.Left += 150;
+         }}},
+        {"bomb passes over the star",
+         [](auto&) {},
+         700,
+         370,
          {[](auto& s) {
               s.bomb.Left = 700 * k_px;
               s.bomb.Visible = true;
           },
           [](auto& s) { s.bomb.Left = 800 * k_px; }}},
-        {"ufobomb hides", [](auto& s) { s.ufobomb.Visible = true; }, 620, 224,
-         {[](auto& s) { s.ufobomb.Visible = false; }}},
-        {"explosion moves away", [](auto& s) { s.explosion.Visible = true; }, 450, 220,
-         {[](auto& s) { s.explosion.Left += 3000; }}},
+        {"ufobomb hides", [](auto& s) { s.ufobomb.Visible = true; }, 620, 224, {[](auto& s) {
+             s.ufobomb.Visible = false;
+         }}},
+        {"explosion moves away", [](auto& s) { s.explosion.Visible = true; }, 450, 220, {[](auto& s) {
+             s.explosion.Left += 3000;
+         }}},
         {"player moves by one pixel", [](auto&) {}, 464, 350, {[](auto& s) { s.player.Left += 15; }}},
         {"player hides", [](auto&) {}, 470, 350, {[](auto& s) { s.player.Visible = false; }}},
     };
@@ -250,7 +252,7 @@ TEST(Surface, LayersStackInTheirOrder) {
         sky.explosion.picture = &explosion;
         sky.Label1.BackColor = k_label;  // the label's own green would not tell it from the shot's
     });
-    runtime::PictureBox* pictures[] = {&f.sky.explosion, &f.sky.player, &f.sky.ufo6,     &f.sky.ufo5,
+    runtime::PictureBox* pictures[] = {&f.sky.explosion, &f.sky.player,  &f.sky.ufo6,   &f.sky.ufo5,
                                        &f.sky.ufo1(2),   &f.sky.ufo1(1), &f.sky.ufo1(0)};
     for (auto* p : pictures) {
         p->Left = 200 * k_px;

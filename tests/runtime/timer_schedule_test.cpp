@@ -62,8 +62,11 @@ TEST(TimerSchedule, TwoTimersOfOnePeriodAreStaggeredHalfAPeriod) {
     TimerSchedule schedule({&timer1, &timer3}, k_start);
     const auto half = k_tick / 2;
     const std::vector<Firing> expected = {
-        {&timer3, half},         {&timer1, k_tick}, {&timer3, k_tick + half},
-        {&timer1, 2 * k_tick}, {&timer3, 2 * k_tick + half},
+        {&timer3, half},
+        {&timer1, k_tick},
+        {&timer3, k_tick + half},
+        {&timer1, 2 * k_tick},
+        {&timer3, 2 * k_tick + half},
     };
     EXPECT_EQ(follow(schedule, 5), expected);
 }

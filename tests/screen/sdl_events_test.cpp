@@ -140,8 +140,8 @@ TEST(SdlEvents, AMotionCarriesEveryCombinationOfTheButtonsHeld) {
         Uint32 mask;
         std::int16_t bit;
     } buttons[] = {
-        {SDL_BUTTON_LMASK, 1}, {SDL_BUTTON_RMASK, 2}, {SDL_BUTTON_MMASK, 4}, {SDL_BUTTON_X1MASK, 8},
-        {SDL_BUTTON_X2MASK, 16},
+        {SDL_BUTTON_LMASK, 1},  {SDL_BUTTON_RMASK, 2},   {SDL_BUTTON_MMASK, 4},
+        {SDL_BUTTON_X1MASK, 8}, {SDL_BUTTON_X2MASK, 16},
     };
     for (unsigned held = 0; held < 32; ++held) {
         Uint32 state = 0;
@@ -164,8 +164,13 @@ TEST(SdlEvents, EachButtonDownIsAMouseDownNamingThatButton) {
         Uint8 button;
         std::int16_t set;
     } cases[] = {
-        {SDL_BUTTON_LEFT, 1}, {SDL_BUTTON_RIGHT, 2}, {SDL_BUTTON_MIDDLE, 4}, {SDL_BUTTON_X1, 8},
-        {SDL_BUTTON_X2, 16},  {6, 0},                {9, 0},
+        {SDL_BUTTON_LEFT, 1},
+        {SDL_BUTTON_RIGHT, 2},
+        {SDL_BUTTON_MIDDLE, 4},
+        {SDL_BUTTON_X1, 8},
+        {SDL_BUTTON_X2, 16},
+        {6, 0},
+        {9, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("SDL's button " + std::to_string(c.button));
@@ -285,10 +290,10 @@ TEST(SdlEvents, VisibilityIsHeardOnlyWhereTheGamePausesUnseen) {
     EXPECT_HEARD(window_event(SDL_WINDOWEVENT_SHOWN), x11_context(), std::nullopt);
 
     const SDL_WindowEventID unheard[] = {
-        SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_ENTER,
-        SDL_WINDOWEVENT_LEAVE,        SDL_WINDOWEVENT_MINIMIZED,  SDL_WINDOWEVENT_MAXIMIZED,
-        SDL_WINDOWEVENT_RESTORED,     SDL_WINDOWEVENT_MOVED,      SDL_WINDOWEVENT_TAKE_FOCUS,
-        SDL_WINDOWEVENT_CLOSE,        SDL_WINDOWEVENT_HIT_TEST,   SDL_WINDOWEVENT_ICCPROF_CHANGED,
+        SDL_WINDOWEVENT_FOCUS_GAINED,    SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_ENTER,
+        SDL_WINDOWEVENT_LEAVE,           SDL_WINDOWEVENT_MINIMIZED,  SDL_WINDOWEVENT_MAXIMIZED,
+        SDL_WINDOWEVENT_RESTORED,        SDL_WINDOWEVENT_MOVED,      SDL_WINDOWEVENT_TAKE_FOCUS,
+        SDL_WINDOWEVENT_CLOSE,           SDL_WINDOWEVENT_HIT_TEST,   SDL_WINDOWEVENT_ICCPROF_CHANGED,
         SDL_WINDOWEVENT_DISPLAY_CHANGED,
     };
     for (const SDL_WindowEventID what : unheard) {

@@ -61,13 +61,13 @@ TEST(ScaledToFit, ScalesTheShapeUpByOneFactorUntilBothSidesAreLargeEnough) {
     const struct {
         screen::Size viewport, expected;
     } cases[] = {
-        {{1280, 720}, {1280, 720}},   // large enough
-        {{824, 708}, {824, 708}},     // exactly
-        {{390, 844}, {824, 1784}},    // a phone upright: the width decides (844 x 824 / 390, rounded up)
-        {{844, 390}, {1533, 708}},    // sideways: the height decides (844 x 708 / 390 = 1532.2)
-        {{1024, 600}, {1209, 708}},   // only too low
-        {{800, 1280}, {824, 1319}},   // only too narrow (1280 x 824 / 800 = 1318.4)
-        {{412, 354}, {824, 708}},     // half the smallest: twice
+        {{1280, 720}, {1280, 720}},  // large enough
+        {{824, 708}, {824, 708}},    // exactly
+        {{390, 844}, {824, 1784}},   // a phone upright: the width decides (844 x 824 / 390, rounded up)
+        {{844, 390}, {1533, 708}},   // sideways: the height decides (844 x 708 / 390 = 1532.2)
+        {{1024, 600}, {1209, 708}},  // only too low
+        {{800, 1280}, {824, 1319}},  // only too narrow (1280 x 824 / 800 = 1318.4)
+        {{412, 354}, {824, 708}},    // half the smallest: twice
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.viewport.width) + "x" + std::to_string(c.viewport.height));

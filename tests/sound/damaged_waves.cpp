@@ -2,7 +2,6 @@
 
 #include "tests/sound/wave_builder.h"
 
-
 namespace sound_test {
 
 namespace {
@@ -39,30 +38,30 @@ std::vector<DamagedWave> damaged_waves() {
     cases.push_back({"ZeroBytes", file_of({}), Heard::Default});
     cases.push_back({"HeaderOnly", file_of(wave_bytes(tone_header(), {})), Heard::Default});
     cases.push_back({"HeaderCutShort", file_of(first_bytes(honest, 30)), Heard::Default});
-    cases.push_back({"NotAWave", file_of(Bytes{'n', 'o', 't', ' ', 'a', ' ', 'w', 'a', 'v', 'e', '\n'}),
-                     Heard::Default});
+    cases.push_back(
+        {"NotAWave", file_of(Bytes{'n', 'o', 't', ' ', 'a', ' ', 'w', 'a', 'v', 'e', '\n'}), Heard::Default});
     // Cut in the middle of a sample, half way through the data the header promises.
     cases.push_back({"TruncatedData", file_of(first_bytes(honest, 44 + honest.size() / 2 - 21)), Heard::OwnOrDefault,
                      k_tone_seconds / 2});
     {
         WaveHeader header = tone_header();
         header.data_size = 10'000'000;
-        cases.push_back({"DataSizeLargerThanFile", file_of(wave_bytes(header, tone())), Heard::OwnOrDefault,
-                         k_tone_seconds});
+        cases.push_back(
+            {"DataSizeLargerThanFile", file_of(wave_bytes(header, tone())), Heard::OwnOrDefault, k_tone_seconds});
     }
     {
         WaveHeader header = tone_header();
         header.riff_size = 0xFFFFFFFF;
         header.data_size = 0xFFFFFFF0;
-        cases.push_back({"HeaderClaimsFourGigabytes", file_of(wave_bytes(header, tone())), Heard::OwnOrDefault,
-                         k_tone_seconds});
+        cases.push_back(
+            {"HeaderClaimsFourGigabytes", file_of(wave_bytes(header, tone())), Heard::OwnOrDefault, k_tone_seconds});
     }
-    cases.push_back({"NoChannels", file_of(wave_bytes(with([](WaveHeader& h) { h.channels = 0; }), tone())),
-                     Heard::Default});
-    cases.push_back({"NoSampleRate", file_of(wave_bytes(with([](WaveHeader& h) { h.rate = 0; }), tone())),
-                     Heard::Default});
-    cases.push_back({"NoBitsPerSample", file_of(wave_bytes(with([](WaveHeader& h) { h.bits = 0; }), tone())),
-                     Heard::Default});
+    cases.push_back(
+        {"NoChannels", file_of(wave_bytes(with([](WaveHeader& h) { h.channels = 0; }), tone())), Heard::Default});
+    cases.push_back(
+        {"NoSampleRate", file_of(wave_bytes(with([](WaveHeader& h) { h.rate = 0; }), tone())), Heard::Default});
+    cases.push_back(
+        {"NoBitsPerSample", file_of(wave_bytes(with([](WaveHeader& h) { h.bits = 0; }), tone())), Heard::Default});
     // Only 1 to 8 channels at 1,000 to 384,000 Hz are played; a header outside them is judged before any
     // conversion is built. At a few hertz a tail of silence through the resampler is hours long; from about
     // 4.19 MHz SDL's resampler overflows.

@@ -22,7 +22,7 @@ struct DamagedWave {
     std::string name;
     std::function<void(const std::filesystem::path& file)> make;
     Heard heard;
-    double own_seconds = 0;  // how much tone the file really holds
+    double own_seconds = 0;           // how much tone the file really holds
     bool needs_unprivileged = false;  // to be read by a user who is not root, who reads any file
 };
 

@@ -16,8 +16,8 @@ using sound::AudioFormat;
 using sound::Samples;
 
 TEST(DefaultSound, ChimeIsShortHeardAndAliveOnEveryChannelAtAnyRate) {
-    for (const AudioFormat format : {AudioFormat{44100, 2}, AudioFormat{48000, 1}, AudioFormat{22050, 6},
-                                     AudioFormat{8000, 1}}) {
+    for (const AudioFormat format :
+         {AudioFormat{44100, 2}, AudioFormat{48000, 1}, AudioFormat{22050, 6}, AudioFormat{8000, 1}}) {
         SCOPED_TRACE(testing::Message() << format.frequency << " Hz, " << format.channels << " channels");
         const Samples chime = whole_chime(format);
         const double seconds = static_cast<double>(sound::frame_count(chime, format)) / format.frequency;

@@ -2,8 +2,8 @@
 
 #include "tests/sound/wave_builder.h"
 
-#include "forms/sound/path_mapping.h"
 #include "forms/platform/regular_file.h"
+#include "forms/sound/path_mapping.h"
 
 #include <gtest/gtest.h>
 
@@ -72,10 +72,9 @@ TEST_F(DrivePaths, PathsThatNameNothingOnTheDriveFindNothing) {
     write_file(outside, {});
     for (const std::string& windows_path : std::vector<std::string>{
              "c:\\asound\\missing.wav", "c:\\nosuch\\yehh.wav", "c:\\asound\\yehh.wav\\x", "c:\\file.txt\\yehh.wav",
-          "c:\\asound\\yehh", "", "c:", "c:asound\\yehh.wav", "\\asound\\yehh.wav", "asound\\yehh.wav",
-          "\\\\server\\share\\yehh.wav", "\\\\?\\c:\\asound\\yehh.wav", "1:\\asound\\yehh.wav",
-          "c:\\asound\\.\\yehh.wav", "c:\\asound\\..\\asound\\yehh.wav",
-          "c:\\..\\" + outside.filename().string()}) {
+             "c:\\asound\\yehh", "", "c:", "c:asound\\yehh.wav", "\\asound\\yehh.wav", "asound\\yehh.wav",
+             "\\\\server\\share\\yehh.wav", "\\\\?\\c:\\asound\\yehh.wav", "1:\\asound\\yehh.wav",
+             "c:\\asound\\.\\yehh.wav", "c:\\asound\\..\\asound\\yehh.wav", "c:\\..\\" + outside.filename().string()}) {
         SCOPED_TRACE(windows_path);
         EXPECT_EQ(on_drive(windows_path, root()), std::nullopt);
     }

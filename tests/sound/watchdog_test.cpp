@@ -1,8 +1,8 @@
 // The watchdog of the sound's way: a step that overruns its deadline is left behind and the caller goes on, and a
 // watchdog that cannot have its thread says so, which ends a game with one line and status 1, never an abort.
 
-#include "forms/sound/sound.h"
 #include "forms/sound/watchdog.h"
+#include "forms/sound/sound.h"
 
 #include "forms/runtime/event_loop.h"
 #include "forms/screen/headless_screen.h"
@@ -21,7 +21,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-void no_thread(std::function<void()>) { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); }
+void no_thread(std::function<void()>) {
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+}
 
 TEST(Watchdog, StepsRunInTurnOnItsThreadAndWhatTheyThrowReachesTheCaller) {
     sound::Watchdog watchdog;

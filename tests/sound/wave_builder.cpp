@@ -114,15 +114,15 @@ Bytes adpcm_wave(std::uint16_t format_tag, std::uint16_t channels, std::uint32_t
     const std::uint16_t header_bytes = ima ? 4 : 7;  // of each channel's block header
     WaveHeader header = wave_format(rate, channels, 4, format_tag);
     header.block_align = static_cast<std::uint16_t>(k_block_bytes_per_channel * channels);
-    const int frames_per_block = ima ? (k_block_bytes_per_channel - header_bytes) * 2 + 1
-                                     : (k_block_bytes_per_channel - header_bytes) * 2 + 2;
+    const int frames_per_block =
+        ima ? (k_block_bytes_per_channel - header_bytes) * 2 + 1 : (k_block_bytes_per_channel - header_bytes) * 2 + 2;
     if (ima) {
         put16(header.extension, 2);
         put16(header.extension, static_cast<std::uint16_t>(frames_per_block));
     } else {
         // The seven standard coefficient pairs.
-        constexpr std::int16_t k_coefficients[7][2] = {{256, 0},   {512, -256}, {0, 0},     {192, 64},
-                                                       {240, 0},   {460, -208}, {392, -232}};
+        constexpr std::int16_t k_coefficients[7][2] = {{256, 0}, {512, -256}, {0, 0},     {192, 64},
+                                                       {240, 0}, {460, -208}, {392, -232}};
         put16(header.extension, 32);
         put16(header.extension, static_cast<std::uint16_t>(frames_per_block));
         put16(header.extension, 7);
@@ -137,8 +137,8 @@ Bytes adpcm_wave(std::uint16_t format_tag, std::uint16_t channels, std::uint32_t
         if (ima) {
             for (int c = 0; c < channels; ++c) put32(data, 0);  // predictor 0, step index 0
         } else {
-            for (int c = 0; c < channels; ++c) data.push_back(0);  // predictor
-            for (int c = 0; c < channels; ++c) put16(data, 16);    // delta
+            for (int c = 0; c < channels; ++c) data.push_back(0);   // predictor
+            for (int c = 0; c < channels; ++c) put16(data, 16);     // delta
             for (int c = 0; c < 2 * channels; ++c) put16(data, 0);  // the first two samples
         }
         data.resize(start + *header.block_align, 0);
@@ -154,7 +154,8 @@ Bytes extensible_sine_wave(const WaveHeader& header, double seconds, double hz) 
     put32(extensible.extension, 0);            // no speaker positions
     put16(extensible.extension, header.format_tag);
     // The rest of the format's GUID: the same for every encoding.
-    constexpr std::uint8_t k_guid_tail[] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+    constexpr std::uint8_t k_guid_tail[] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                            0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
     extensible.extension.insert(extensible.extension.end(), std::begin(k_guid_tail), std::end(k_guid_tail));
     return wave_bytes(extensible, sine_data(header, seconds, hz));
 }
@@ -201,8 +202,7 @@ TempDir::TempDir() {
 
 TempDir::~TempDir() {
     std::error_code error;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
-                                 error);
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, error);
     std::filesystem::remove_all(path_, error);
 }
 

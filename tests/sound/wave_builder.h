@@ -19,7 +19,7 @@ struct WaveHeader {
     std::optional<std::uint32_t> riff_size;  // what the header claims; by default the truth
     std::optional<std::uint32_t> data_size;
     std::optional<std::uint16_t> block_align;  // by default a frame's bytes
-    Bytes extension;  // what follows the format chunk's first 16 bytes, its own size first
+    Bytes extension;                           // what follows the format chunk's first 16 bytes, its own size first
 };
 
 inline WaveHeader wave_format(std::uint32_t rate, std::uint16_t channels = 1, std::uint16_t bits = 16,

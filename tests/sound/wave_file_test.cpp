@@ -64,25 +64,25 @@ TEST_P(WaveFileFormats, KeepLengthAndPitchThroughConversion) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AnyFormatSdlReads, WaveFileFormats,
-    testing::Values(SourceFormat{"Unsigned8Bit11025Mono", wave_format(11025, 1, 8)},
-                    SourceFormat{"Pcm16Bit22050Mono", wave_format(22050)},
-                    SourceFormat{"Pcm16Bit48000Stereo", wave_format(48000, 2)},
-                    SourceFormat{"Pcm24Bit96000Stereo", wave_format(96000, 2, 24)},
-                    SourceFormat{"Pcm32Bit44100Mono", wave_format(44100, 1, 32)},
-                    SourceFormat{"Float32Bit44100Mono", wave_format(44100, 1, 32, 3)},
-                    SourceFormat{"ALaw8000Mono", wave_format(8000, 1, 8, 6)},
-                    SourceFormat{"MuLaw8000Mono", wave_format(8000, 1, 8, 7)},
-                    SourceFormat{"Pcm16Bit22050SixChannels", wave_format(22050, 6)},
-                    SourceFormat{"Pcm32Bit384000HzEightChannelsHighest", wave_format(384000, 8, 32)}),
-    [](const testing::TestParamInfo<SourceFormat>& tested) { return tested.param.name; });
+INSTANTIATE_TEST_SUITE_P(AnyFormatSdlReads, WaveFileFormats,
+                         testing::Values(SourceFormat{"Unsigned8Bit11025Mono", wave_format(11025, 1, 8)},
+                                         SourceFormat{"Pcm16Bit22050Mono", wave_format(22050)},
+                                         SourceFormat{"Pcm16Bit48000Stereo", wave_format(48000, 2)},
+                                         SourceFormat{"Pcm24Bit96000Stereo", wave_format(96000, 2, 24)},
+                                         SourceFormat{"Pcm32Bit44100Mono", wave_format(44100, 1, 32)},
+                                         SourceFormat{"Float32Bit44100Mono", wave_format(44100, 1, 32, 3)},
+                                         SourceFormat{"ALaw8000Mono", wave_format(8000, 1, 8, 6)},
+                                         SourceFormat{"MuLaw8000Mono", wave_format(8000, 1, 8, 7)},
+                                         SourceFormat{"Pcm16Bit22050SixChannels", wave_format(22050, 6)},
+                                         SourceFormat{"Pcm32Bit384000HzEightChannelsHighest",
+                                                      wave_format(384000, 8, 32)}),
+                         [](const testing::TestParamInfo<SourceFormat>& tested) { return tested.param.name; });
 
 // A float sample that is not a number, or is infinite, is played as silence; the samples around it as they are.
 TEST(WaveFile, FloatSamplesThatAreNoNumbersAreSilence) {
     const float k_nan = std::numeric_limits<float>::quiet_NaN(), k_inf = std::numeric_limits<float>::infinity();
-    const std::vector<float> floats = {0.5f, k_nan, -0.25f, k_inf, -k_inf, -k_nan, 0.125f,
-                                       std::numeric_limits<float>::signaling_NaN(), 1.0f, 0.0f};
+    const std::vector<float> floats = {
+        0.5f, k_nan, -0.25f, k_inf, -k_inf, -k_nan, 0.125f, std::numeric_limits<float>::signaling_NaN(), 1.0f, 0.0f};
     Bytes data(floats.size() * 4);
     std::memcpy(data.data(), floats.data(), data.size());  // little-endian, as the machines the tests run on
     const sound::AudioFormat mono{44100, 1};

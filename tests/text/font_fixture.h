@@ -38,8 +38,8 @@ public:
     explicit FontFolder(const std::vector<std::pair<std::string, std::string>>& files = {}) {
         static std::atomic<int> made{0};
         path_ = std::filesystem::temp_directory_path() /
-                ("korvane-fonts-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) +
-                 "-" + std::to_string(made++));
+                ("korvane-fonts-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "-" +
+                 std::to_string(made++));
         std::filesystem::create_directories(path_);
         for (const auto& [font, name] : files) add(font, name);
     }

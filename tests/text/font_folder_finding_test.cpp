@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/text/font_fixture.h"
 #include "forms/text/font_folder_face_finder.h"
+#include "tests/text/font_fixture.h"
 
 namespace text_test {
 namespace {
@@ -28,24 +28,55 @@ TEST(FontFolderFinding, FamilyThenStandInThenSansThenAnyFont) {
     const Case cases[] = {
         {"a player's Comic Sans MS over the stand-in",
          {"comic.ttf", "comicbd.ttf", "comici.ttf", "comicz.ttf", "ComicNeue-BoldItalic.otf"},
-         label_font(), "comicz.ttf", "Comic Sans MS", true, true},
+         label_font(),
+         "comicz.ttf",
+         "Comic Sans MS",
+         true,
+         true},
         {"Comic Neue for Comic Sans MS, in its real bold italic",
          {"ComicNeue-Regular.otf", "ComicNeue-Bold.otf", "ComicNeue-Italic.otf", "ComicNeue-BoldItalic.otf",
           "DejaVuSans-BoldOblique.ttf"},
-         label_font(), "ComicNeue-BoldItalic.otf", "Comic Neue", true, true},
+         label_font(),
+         "ComicNeue-BoldItalic.otf",
+         "Comic Neue",
+         true,
+         true},
         {"the stand-in family over another family's exact style",
-         {"ComicNeue-Bold.otf", "DejaVuSans-BoldOblique.ttf"}, label_font(), "ComicNeue-Bold.otf", "Comic Neue",
-         true, false},
+         {"ComicNeue-Bold.otf", "DejaVuSans-BoldOblique.ttf"},
+         label_font(),
+         "ComicNeue-Bold.otf",
+         "Comic Neue",
+         true,
+         false},
         {"a sans for a family unknown, in its real bold italic",
          {"ComicNeue-BoldItalic.otf", "DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-BoldOblique.ttf"},
-         {"Korvane Missing Family", 18, true, true}, "DejaVuSans-BoldOblique.ttf", "DejaVu Sans", true, true},
-        {"each style its own face", {"ComicNeue-Regular.otf", "ComicNeue-Bold.otf", "ComicNeue-Italic.otf"},
-         {"Comic Neue", 18, false, true}, "ComicNeue-Italic.otf", "Comic Neue", false, true},
+         {"Korvane Missing Family", 18, true, true},
+         "DejaVuSans-BoldOblique.ttf",
+         "DejaVu Sans",
+         true,
+         true},
+        {"each style its own face",
+         {"ComicNeue-Regular.otf", "ComicNeue-Bold.otf", "ComicNeue-Italic.otf"},
+         {"Comic Neue", 18, false, true},
+         "ComicNeue-Italic.otf",
+         "Comic Neue",
+         false,
+         true},
         {"file names in any case", {"COMICZ.TTF"}, label_font(), "COMICZ.TTF", "Comic Sans MS", true, true},
-        {"faces in subfolders", {"comic/sub/comicz.ttf"}, label_font(), "comic/sub/comicz.ttf", "Comic Sans MS",
-         true, true},
-        {"the first font file when no family is known", {"zz-other.ttf", "b-other.otf", "notes.txt"}, label_font(),
-         "b-other.otf", "", false, false},
+        {"faces in subfolders",
+         {"comic/sub/comicz.ttf"},
+         label_font(),
+         "comic/sub/comicz.ttf",
+         "Comic Sans MS",
+         true,
+         true},
+        {"the first font file when no family is known",
+         {"zz-other.ttf", "b-other.otf", "notes.txt"},
+         label_font(),
+         "b-other.otf",
+         "",
+         false,
+         false},
         {"nothing without a font file", {"notes.txt"}, label_font(), "", "", false, false},
     };
     for (const Case& c : cases) {
@@ -91,8 +122,8 @@ TEST(FontFolderFinding, OwnFacesOnlyWhereTheSystemHasNoneOfTheKnownFaces) {
 // What the folder finder found is what the label draws: the real bold italic face, not a synthesised one.
 TEST(FontFolderFinding, FoundFaceIsTheOneRendered) {
     const FontFolder only_bold_italic({{comic_neue("BoldItalic"), "comicz.ttf"}});
-    const FontFolder every_face({{comic_neue("Regular"), "ComicNeue-Regular.otf"},
-                                 {comic_neue("BoldItalic"), "ComicNeue-BoldItalic.otf"}});
+    const FontFolder every_face(
+        {{comic_neue("Regular"), "ComicNeue-Regular.otf"}, {comic_neue("BoldItalic"), "ComicNeue-BoldItalic.otf"}});
     auto from_comic_sans = typeface_over(only_bold_italic.path());
     auto from_comic_neue = typeface_over(every_face.path());
     const auto drawn = from_comic_sans.render(label_font(), "EARTH");

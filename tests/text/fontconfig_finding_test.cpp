@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "tests/text/fontconfig_fixture.h"
 #include "forms/text/fontconfig_face_finder.h"
+#include "tests/text/fontconfig_fixture.h"
 
 namespace text_test {
 namespace {
@@ -27,8 +27,8 @@ TEST(FontconfigFinding, FinderThatReleasesFontconfigFindsTheSameFaceEveryTime) {
 }
 
 TEST(FontconfigFinding, ComicSansMsWhereInstalledElseComicNeueInItsRealBoldItalicFace) {
-    const std::vector<std::string> desktop = {comic_neue("Regular"), comic_neue("Bold"), comic_neue("Italic"),
-                                              comic_neue("BoldItalic"), dejavu_sans(""), dejavu_sans("Bold")};
+    const std::vector<std::string> desktop = {comic_neue("Regular"),    comic_neue("Bold"), comic_neue("Italic"),
+                                              comic_neue("BoldItalic"), dejavu_sans(""),    dejavu_sans("Bold")};
     {
         const OnlyFonts only(desktop, k_sans_is_dejavu);
         const text::FontFace face = find_face(label_font());
@@ -55,7 +55,8 @@ TEST(FontconfigFinding, EachStyleGetsTheFaceThatHasIt) {
         bool bold, italic;
         const char* style;
     };
-    const Case cases[] = {{false, false, "Regular"}, {true, false, "Bold"}, {false, true, "Italic"}, {true, true, "BoldItalic"}};
+    const Case cases[] = {
+        {false, false, "Regular"}, {true, false, "Bold"}, {false, true, "Italic"}, {true, true, "BoldItalic"}};
     std::vector<std::string> files;
     for (const auto& c : cases) files.push_back(comic_neue(c.style));
 

@@ -2,8 +2,8 @@
 // without a face (the label's box with its border and no text), with one line that says why, and nothing drawn
 // from the face takes more room than the screen.
 
-#include "tests/text/font_fixture.h"
 #include "tests/text/hostile_faces.h"
+#include "tests/text/font_fixture.h"
 
 #include "forms/screen/headless_screen.h"
 #include "game/sky_form.h"
@@ -54,8 +54,8 @@ TEST_P(HostileFaces, GiveTheLabelNoTextAndOneLine) {
     const FontFolder folder;
     const std::string file = folder / face.file_name;
     const FontBytes bytes = face.make();
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 
     screen::HeadlessScreen screen(1035, 844);
     text::FreetypeTypeface typeface = typeface_over(folder.path());
@@ -85,7 +85,9 @@ TEST_P(HostileFaces, GiveTheLabelNoTextAndOneLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HostileFaces, testing::ValuesIn(k_faces),
-                         [](const testing::TestParamInfo<HostileFace>& tested) { return std::string(tested.param.name); });
+                         [](const testing::TestParamInfo<HostileFace>& tested) {
+                             return std::string(tested.param.name);
+                         });
 
 // Straight from a face's bytes, as the fuzzing renders them: the same judgement, and no mask past its bounds.
 TEST(HostileFaces, FromTheirBytesGiveNoTextAndAGoodFaceIsCutAtTheBounds) {

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include "tests/text/font_fixture.h"
 #include "forms/runtime/colour.h"
 #include "forms/screen/headless_screen.h"
-#include "game/sky_form.h"
 #include "forms/text/freetype_typeface.h"
+#include "game/sky_form.h"
+#include "tests/text/font_fixture.h"
 
 namespace text_test {
 namespace {

@@ -114,16 +114,29 @@ TEST(Rendering, TextIsUtf8AndWhatIsNotValidShowsAsTheReplacementCharacter) {
     ASSERT_GT(c_cedilla.width, 0);
     EXPECT_GT(total_coverage(c_cedilla), total_coverage(c));  // the cedilla's ink
 
-    const auto replaced = typeface.render(label_font(), "A\xEF\xBF\xBD" "B");
+    const auto replaced = typeface.render(label_font(),
+                                          "A\xEF\xBF\xBD"
+                                          "B");
     ASSERT_GT(replaced.width, typeface.render(label_font(), "AB").width);
-    for (const char* text : {"A\xC3" "B", "A\x87" "B", "A\xC0" "B", "A\xFF" "B"}) {
+    for (const char* text : {"A\xC3"
+                             "B",
+                             "A\x87"
+                             "B",
+                             "A\xC0"
+                             "B",
+                             "A\xFF"
+                             "B"}) {
         const auto mask = typeface.render(label_font(), text);
         EXPECT_EQ(mask.width, replaced.width) << "bytes of " << text;
         EXPECT_TRUE(mask.coverage == replaced.coverage) << "bytes of " << text;
     }
     // A surrogate's three bytes: the first starts no valid sequence, and neither does either byte after it.
-    const auto surrogate = typeface.render(label_font(), "A\xED\xA0\x80" "B");
-    const auto thrice = typeface.render(label_font(), "A\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" "B");
+    const auto surrogate = typeface.render(label_font(),
+                                           "A\xED\xA0\x80"
+                                           "B");
+    const auto thrice = typeface.render(label_font(),
+                                        "A\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"
+                                        "B");
     EXPECT_EQ(surrogate.width, thrice.width);
     EXPECT_TRUE(surrogate.coverage == thrice.coverage);
 }

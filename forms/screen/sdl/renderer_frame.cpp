@@ -12,7 +12,9 @@ namespace {
 class TextureFrame final : public RendererFrame {
 public:
     TextureFrame(SDL_Renderer* renderer, SDL_Texture* texture, int width, int height)
-        : renderer_(renderer), texture_(texture), width_(width),
+        : renderer_(renderer),
+          texture_(texture),
+          width_(width),
           pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0u) {}
     ~TextureFrame() override {
         SDL_DestroyTexture(texture_);
@@ -43,8 +45,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<RendererFrame> RendererFrame::create(SDL_Window* window, int width, int height,
-                                                     std::string& reason) {
+std::unique_ptr<RendererFrame> RendererFrame::create(SDL_Window* window, int width, int height, std::string& reason) {
     // Nearest-neighbour: a pixel of the game stays a block of whole pixels of the display's.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);

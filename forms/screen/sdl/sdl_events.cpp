@@ -59,8 +59,7 @@ std::optional<InputEvent> window_input(const SDL_WindowEvent& event, const Event
         case SDL_WINDOWEVENT_SHOWN:
             if (!context.reports_visibility) return std::nullopt;
             return InputEvent{InputKind::Shown};
-        default:
-            return std::nullopt;
+        default: return std::nullopt;
     }
 }
 
@@ -85,16 +84,15 @@ std::optional<InputEvent> translate_event(const SDL_Event& event, const EventCon
             return mouse_input(InputKind::MouseMove, buttons_held(event.motion.state), context.modifiers,
                                event.motion.x, event.motion.y);
         case SDL_MOUSEBUTTONDOWN:
-            return mouse_input(InputKind::MouseDown, button_bit(event.button.button), context.modifiers,
-                               event.button.x, event.button.y);
+            return mouse_input(InputKind::MouseDown, button_bit(event.button.button), context.modifiers, event.button.x,
+                               event.button.y);
         case SDL_KEYDOWN: {
             InputEvent input{InputKind::KeyDown};
             input.key_code = virtual_key(event.key.keysym.sym);
             input.shift = shift_state(event.key.keysym.mod);
             return input;
         }
-        case SDL_WINDOWEVENT:
-            return window_input(event.window, context);
+        case SDL_WINDOWEVENT: return window_input(event.window, context);
         case SDL_SYSWMEVENT:
             // An exposure of nothing would read as one of the whole frame.
             if (const auto& area = context.window_system_exposure; area && !area->empty()) {
@@ -103,10 +101,8 @@ std::optional<InputEvent> translate_event(const SDL_Event& event, const EventCon
                 return input;
             }
             return std::nullopt;
-        case SDL_QUIT:
-            return InputEvent{InputKind::Closed};
-        default:
-            return std::nullopt;
+        case SDL_QUIT: return InputEvent{InputKind::Closed};
+        default: return std::nullopt;
     }
 }
 

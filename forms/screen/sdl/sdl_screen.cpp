@@ -23,7 +23,6 @@ namespace {
 // directly; any other is fed by conversion of the presented rectangles alone.
 constexpr Uint32 k_frame_format = SDL_PIXELFORMAT_RGB888;
 
-
 // SDL's reasons are one line as a rule; this keeps the report one line whatever the reason.
 std::string one_line(std::string text) {
     std::replace(text.begin(), text.end(), '\n', ' ');
@@ -73,9 +72,14 @@ bool open_video(std::string& reason) {
 class SdlScreen final : public Screen {
 public:
     SdlScreen(SDL_Window* window, const SDL_Rect& monitor, const SdlScreenOptions& options)
-        : window_(window), window_id_(SDL_GetWindowID(window)), left_(monitor.x), top_(monitor.y),
-          width_(monitor.w), height_(monitor.h),
-          title_(options.title), window_surface_(options.window_surface ? options.window_surface : SDL_GetWindowSurface) {
+        : window_(window),
+          window_id_(SDL_GetWindowID(window)),
+          left_(monitor.x),
+          top_(monitor.y),
+          width_(monitor.w),
+          height_(monitor.h),
+          title_(options.title),
+          window_surface_(options.window_surface ? options.window_surface : SDL_GetWindowSurface) {
         if (options.pointer && options.pointer->width > 0) set_pointer(*options.pointer);
         SDL_ShowCursor(SDL_ENABLE);
         if (reads_exposures_itself()) {
@@ -257,10 +261,10 @@ private:
         if (!surface_) {
             const std::string reason = one_line(SDL_GetError());
             const char* driver = SDL_GetCurrentVideoDriver();
-            throw UndrawableWindow("cannot draw into the window: " +
-                                   (reason.empty() ? "the " + std::string(driver ? driver : "") +
-                                                         " video driver gives it no surface"
-                                                   : reason));
+            throw UndrawableWindow(
+                "cannot draw into the window: " +
+                (reason.empty() ? "the " + std::string(driver ? driver : "") + " video driver gives it no surface"
+                                : reason));
         }
         direct_ = surface_ && surface_->format->format == k_frame_format && surface_->w >= width_ &&
                   surface_->h >= height_ && surface_->pitch % 4 == 0;
@@ -269,8 +273,8 @@ private:
 
     void convert(const Rect& part) {
         const auto* from = own_.data() + static_cast<std::ptrdiff_t>(part.y) * width_ + part.x;
-        auto* to = static_cast<Uint8*>(surface_->pixels) + part.y * surface_->pitch +
-                   part.x * surface_->format->BytesPerPixel;
+        auto* to =
+            static_cast<Uint8*>(surface_->pixels) + part.y * surface_->pitch + part.x * surface_->format->BytesPerPixel;
         SDL_ConvertPixels(part.w, part.h, k_frame_format, from, width_ * 4, surface_->format->format, to,
                           surface_->pitch);
     }

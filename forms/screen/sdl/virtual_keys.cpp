@@ -9,16 +9,15 @@ namespace vk {
 constexpr std::int16_t back = 8, tab = 9, clear = 12, enter = 13, shift = 16, control = 17, alt = 18, pause = 19,
                        caps_lock = 20, escape = 27, space = 32, page_up = 33, page_down = 34, end = 35, home = 36,
                        left = 37, up = 38, right = 39, down = 40, select = 41, execute = 43, print_screen = 44,
-                       insert = 45, del = 46, help = 47, left_windows = 91, right_windows = 92, apps = 93,
-                       sleep = 95, numpad0 = 96, multiply = 106, add = 107, separator = 108, subtract = 109,
-                       decimal = 110, divide = 111, f1 = 112, f13 = 124, num_lock = 144, scroll_lock = 145,
-                       browser_back = 166, browser_forward = 167, browser_refresh = 168, browser_stop = 169,
-                       browser_search = 170, browser_home = 172, volume_mute = 173, volume_down = 174,
-                       volume_up = 175, media_next = 176, media_previous = 177, media_stop = 178,
-                       media_play_pause = 179, launch_mail = 180, launch_media = 181, launch_app1 = 182,
-                       launch_app2 = 183, oem_1 = 186, oem_plus = 187, oem_comma = 188, oem_minus = 189,
-                       oem_period = 190, oem_2 = 191, oem_3 = 192, oem_4 = 219, oem_5 = 220, oem_6 = 221,
-                       oem_7 = 222, oem_102 = 226, crsel = 247, exsel = 248, oem_clear = 254;
+                       insert = 45, del = 46, help = 47, left_windows = 91, right_windows = 92, apps = 93, sleep = 95,
+                       numpad0 = 96, multiply = 106, add = 107, separator = 108, subtract = 109, decimal = 110,
+                       divide = 111, f1 = 112, f13 = 124, num_lock = 144, scroll_lock = 145, browser_back = 166,
+                       browser_forward = 167, browser_refresh = 168, browser_stop = 169, browser_search = 170,
+                       browser_home = 172, volume_mute = 173, volume_down = 174, volume_up = 175, media_next = 176,
+                       media_previous = 177, media_stop = 178, media_play_pause = 179, launch_mail = 180,
+                       launch_media = 181, launch_app1 = 182, launch_app2 = 183, oem_1 = 186, oem_plus = 187,
+                       oem_comma = 188, oem_minus = 189, oem_period = 190, oem_2 = 191, oem_3 = 192, oem_4 = 219,
+                       oem_5 = 220, oem_6 = 221, oem_7 = 222, oem_102 = 226, crsel = 247, exsel = 248, oem_clear = 254;
 }  // namespace vk
 
 }  // namespace
@@ -32,16 +31,24 @@ std::int16_t virtual_key(SDL_Keycode key) {
 
     switch (key) {
         case SDLK_BACKSPACE: return vk::back;
-        case SDLK_TAB: case SDLK_KP_TAB: return vk::tab;
-        case SDLK_CLEAR: case SDLK_KP_CLEAR: return vk::clear;
-        case SDLK_RETURN: case SDLK_RETURN2: case SDLK_KP_ENTER: return vk::enter;
-        case SDLK_LSHIFT: case SDLK_RSHIFT: return vk::shift;
-        case SDLK_LCTRL: case SDLK_RCTRL: return vk::control;
-        case SDLK_LALT: case SDLK_RALT: return vk::alt;
+        case SDLK_TAB:
+        case SDLK_KP_TAB: return vk::tab;
+        case SDLK_CLEAR:
+        case SDLK_KP_CLEAR: return vk::clear;
+        case SDLK_RETURN:
+        case SDLK_RETURN2:
+        case SDLK_KP_ENTER: return vk::enter;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT: return vk::shift;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL: return vk::control;
+        case SDLK_LALT:
+        case SDLK_RALT: return vk::alt;
         case SDLK_PAUSE: return vk::pause;
         case SDLK_CAPSLOCK: return vk::caps_lock;
         case SDLK_ESCAPE: return vk::escape;
-        case SDLK_SPACE: case SDLK_KP_SPACE: return vk::space;
+        case SDLK_SPACE:
+        case SDLK_KP_SPACE: return vk::space;
         case SDLK_PAGEUP: return vk::page_up;
         case SDLK_PAGEDOWN: return vk::page_down;
         case SDLK_END: return vk::end;
@@ -58,14 +65,16 @@ std::int16_t virtual_key(SDL_Keycode key) {
         case SDLK_HELP: return vk::help;
         case SDLK_LGUI: return vk::left_windows;
         case SDLK_RGUI: return vk::right_windows;
-        case SDLK_APPLICATION: case SDLK_MENU: return vk::apps;
+        case SDLK_APPLICATION:
+        case SDLK_MENU: return vk::apps;
         case SDLK_SLEEP: return vk::sleep;
         case SDLK_KP_0: return vk::numpad0;
         case SDLK_KP_MULTIPLY: return vk::multiply;
         case SDLK_KP_PLUS: return vk::add;
         case SDLK_KP_COMMA: return vk::separator;
         case SDLK_KP_MINUS: return vk::subtract;
-        case SDLK_KP_PERIOD: case SDLK_KP_DECIMAL: return vk::decimal;
+        case SDLK_KP_PERIOD:
+        case SDLK_KP_DECIMAL: return vk::decimal;
         case SDLK_KP_DIVIDE: return vk::divide;
         case SDLK_NUMLOCKCLEAR: return vk::num_lock;
         case SDLK_SCROLLLOCK: return vk::scroll_lock;
@@ -75,7 +84,8 @@ std::int16_t virtual_key(SDL_Keycode key) {
         case SDLK_AC_STOP: return vk::browser_stop;
         case SDLK_AC_SEARCH: return vk::browser_search;
         case SDLK_AC_HOME: return vk::browser_home;
-        case SDLK_MUTE: case SDLK_AUDIOMUTE: return vk::volume_mute;
+        case SDLK_MUTE:
+        case SDLK_AUDIOMUTE: return vk::volume_mute;
         case SDLK_VOLUMEDOWN: return vk::volume_down;
         case SDLK_VOLUMEUP: return vk::volume_up;
         case SDLK_AUDIONEXT: return vk::media_next;

@@ -37,14 +37,13 @@ void output_scale(void* data, wl_output*, std::int32_t factor) {
     compositor.largest_scale = std::max(compositor.largest_scale, factor);
 }
 
-void note_global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
-                 std::uint32_t version) {
+void note_global(void* data, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version) {
     auto* look = static_cast<Look*>(data);
     if (std::strcmp(interface, wl_seat_interface.name) == 0) look->compositor.seat = true;
     // An output tells its scale from version 2 on.
     if (std::strcmp(interface, wl_output_interface.name) == 0 && version >= 2) {
-        static const wl_output_listener k_output{output_geometry, output_mode, output_done, output_scale,
-                                                 output_text, output_text};
+        static const wl_output_listener k_output{output_geometry, output_mode, output_done,
+                                                 output_scale,    output_text, output_text};
         auto* output = static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, 2));
         wl_output_add_listener(output, &k_output, look);
         look->outputs.push_back(output);

@@ -207,8 +207,7 @@ TEST_P(DamagedWavePlayback, PlaysItsOwnSoundOrTheDefaultAndReturns) {
     expect_ended_normally(run, 1);
     ASSERT_EQ(run.results, std::vector<std::int32_t>{1});
 
-    const bool chime = find_samples(run.capture, whole_chime(k_preferred_format), k_preferred_format)
-                           .has_value();
+    const bool chime = find_samples(run.capture, whole_chime(k_preferred_format), k_preferred_format).has_value();
     if (damaged.heard == Heard::Default || (damaged.heard == Heard::OwnOrDefault && chime)) {
         expect_only_default_chime(run);
         return;

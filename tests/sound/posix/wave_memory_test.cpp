@@ -47,8 +47,7 @@ ReadResult read_under_the_budget(const fs::path& file, AudioFormat format) {
     if (child == 0) {
         const rlimit limit{address_space_bytes() + k_budget, address_space_bytes() + k_budget};
         if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(91);
-        const auto samples =
-            sound::read_wave_file(file, format, {sound::k_max_file_bytes, sound::k_max_seconds});
+        const auto samples = sound::read_wave_file(file, format, {sound::k_max_file_bytes, sound::k_max_seconds});
         ::_exit(samples && !samples->empty() ? 0 : 1);
     }
     int status = 0;
@@ -103,8 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Eight bits to sixteen, then up 44 times in rate.
         MemoryCase{"MuLawAtTheLowestRate", [] { return filling_sine(wave_format(1'000, 1, 8, 7)); }, k_device, true},
         // Widened to 32 bits on decoding.
-        MemoryCase{"Pcm24BitEightChannels", [] { return filling_sine(wave_format(384'000, 8, 24)); }, k_device,
-                   true},
+        MemoryCase{"Pcm24BitEightChannels", [] { return filling_sine(wave_format(384'000, 8, 24)); }, k_device, true},
         // A minute of it would be 184 MB on a device of 8 channels at 192 kHz.
         MemoryCase{"Pcm16BitToAWideDevice", [] { return filling_sine(wave_format(1'000, 2)); }, k_wide_device, true},
         MemoryCase{"HeaderClaimsFourGigabytes",
@@ -116,8 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    k_device, true},
         // Two frames at 1 Hz: 2048 seconds of resampler tail took a gigabyte.
-        MemoryCase{"TwoChannelsAtOneHertz", [] { return sine_wave(wave_format(1, 2), 2, 0.25); }, k_device,
-                   false}),
+        MemoryCase{"TwoChannelsAtOneHertz", [] { return sine_wave(wave_format(1, 2), 2, 0.25); }, k_device, false}),
     [](const testing::TestParamInfo<MemoryCase>& tested) { return std::string(tested.param.name); });
 
 }  // namespace
