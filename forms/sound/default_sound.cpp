@@ -1,8 +1,8 @@
 // The default chime: two struck notes, each a fundamental with two fading overtones under a decaying envelope.
 //
 // Every sine turns by a fixed angle from one frame to the next and every decay is a fixed factor a frame, so a
-// frame costs a few multiplications and no call into the maths library: its sine and exponential bring tables
-// and code of their own (about a third of a mebibyte resident) that nothing else in the program needs.
+// frame costs a few multiplications: the maths library's sine, cosine and exponential are asked only for each
+// note's angle and factor.
 
 #include "forms/sound/default_sound.h"
 
@@ -28,32 +28,14 @@ constexpr Partial k_partials[] = {{1.0, 1.0, 1.0}, {2.0, 0.4, 0.5}, {3.0, 0.15, 
 // The nearest whole number of frames to `seconds` at `rate`.
 std::size_t frames_of(double seconds, int rate) { return static_cast<std::size_t>(seconds * rate + 0.5); }
 
-// The sine and cosine of an angle within a few turns, and e^x for small x, by their power series: the angles
-// and decays here are set once per note, far from where the series would converge slowly.
-void sin_cos(double angle, double& sin, double& cos) {
-    double term = 1;
-    sin = 0, cos = 0;
-    for (int n = 0; n < 60; ++n) {
-        if (n % 4 == 0) cos += term;
-        if (n % 4 == 1) sin += term;
-        if (n % 4 == 2) cos -= term;
-        if (n % 4 == 3) sin -= term;
-        term *= angle / (n + 1);
-    }
-}
-
-double exp_of(double x) {
-    double term = 1, sum = 0;
-    for (int n = 0; n < 40; ++n) {
-        sum += term;
-        term *= x / (n + 1);
-    }
-    return sum;
-}
-
 std::int16_t rounded(double value) { return static_cast<std::int16_t>(value < 0 ? value - 0.5 : value + 0.5); }
 
 }  // namespace
+
+void Chime::Turning::set_step(double angle) {
+    step_cos = std::cos(angle);
+    step_sin = std::sin(angle);
+}
 
 void Chime::Turning::turn() {
     const double next_cos = cos * step_cos - sin * step_sin;
@@ -93,17 +75,17 @@ void Chime::start() {
             const double partial_hz = hz[n] * partial.ratio;
             if (partial_hz >= 0.45 * rate) continue;  // above what the rate can carry it would fold back as noise
             Turning& turning = note.partials[static_cast<std::size_t>(note.partial_count++)];
-            sin_cos(2 * std::numbers::pi * partial_hz / rate, turning.step_sin, turning.step_cos);
+            turning.set_step(2 * std::numbers::pi * partial_hz / rate);
             turning.level = partial.level;
-            turning.decay = exp_of(-1.0 / (rate * k_decay_seconds * partial.decay));
+            turning.decay = std::exp(-1.0 / (rate * k_decay_seconds * partial.decay));
         }
-        sin_cos(std::numbers::pi / 2 / (k_attack_seconds * rate), note.onset.step_sin, note.onset.step_cos);
+        note.onset.set_step(std::numbers::pi / 2 / (k_attack_seconds * rate));
     }
     // The fade's weight 0.5 - 0.5 cos(pi x) runs from 1 at the fade's first frame to 0 at the last.
     fade_ = {};
     fade_.cos = -1;
     const double fade_step = std::numbers::pi / static_cast<double>(fade_frames_ > 1 ? fade_frames_ - 1 : 1);
-    sin_cos(-fade_step, fade_.step_sin, fade_.step_cos);
+    fade_.set_step(-fade_step);
     next_frame_ = 0;
 }
 

@@ -26,6 +26,8 @@ private:
     // A sine that turns by a fixed angle each frame while its level falls by a fixed factor.
     struct Turning {
         double cos = 1, sin = 0, step_cos = 1, step_sin = 0, level = 1, decay = 1;
+        // Turns by `angle` a frame from now on.
+        void set_step(double angle);
         void turn();
     };
     struct Note {
