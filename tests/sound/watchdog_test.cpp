@@ -41,11 +41,20 @@ TEST(Watchdog, StepsRunInTurnOnItsThreadAndWhatTheyThrowReachesTheCaller) {
     EXPECT_FALSE(watchdog.left_behind());
 }
 
+// What a step waits on that stalls for good, as a device's may: its promise is never kept, nor ever destroyed,
+// which would end the wait. A step let go of late would end while the test program ends, racing the program's
+// own teardown (and under wine the program then dies at its exit); the game itself never ends that way, since a
+// step left behind ends it by _exit.
+std::shared_future<void> stall_for_good() {
+    static std::promise<void>& never = *new std::promise<void>;
+    static const std::shared_future<void> stalled = never.get_future().share();
+    return stalled;
+}
+
 // The stalled step holds what it owns; the watchdog returns at the deadline and runs nothing more.
 TEST(Watchdog, AStepPastItsDeadlineIsLeftBehindAndNoStepRunsAgain) {
     sound::Watchdog watchdog;
-    const auto release = std::make_shared<std::promise<void>>();
-    const auto stalled = release->get_future().share();
+    const auto stalled = stall_for_good();
     const auto started = std::chrono::steady_clock::now();
     EXPECT_FALSE(watchdog.run(50ms, [stalled] { stalled.wait(); }));
     EXPECT_GE(std::chrono::steady_clock::now() - started, 50ms);
@@ -54,7 +63,6 @@ TEST(Watchdog, AStepPastItsDeadlineIsLeftBehindAndNoStepRunsAgain) {
     bool ran = false;
     EXPECT_FALSE(watchdog.run(5s, [&] { ran = true; }));
     EXPECT_FALSE(ran);
-    release->set_value();  // the step ends late, on a thread that nobody waits for
 }
 
 TEST(Watchdog, AThreadThatCannotStartIsAFailureOfItsOwn) {
