@@ -4,6 +4,7 @@
 #include "forms/text/fontconfig_face_finder.h"
 #else
 #include "forms/text/font_folder_face_finder.h"
+#include "forms/text/font_folders.h"
 #endif
 
 namespace text {

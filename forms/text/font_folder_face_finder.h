@@ -27,11 +27,4 @@ private:
     std::vector<std::filesystem::path> last_resort_;
 };
 
-// Where this platform keeps the user's fonts and the system's, the user's first.
-std::vector<std::filesystem::path> system_font_folders();
-
-// The faces the program carries itself, for a system that has none of the label's (the Windows zip's fonts
-// folder beside the exe); none where the platform's own are always there.
-std::vector<std::filesystem::path> own_font_folders();
-
 }  // namespace text

@@ -1,6 +1,6 @@
 // Where POSIX desktops keep fonts: the XDG data folders' fonts, the user's first, and the older ~/.fonts.
 
-#include "forms/text/font_folder_face_finder.h"
+#include "forms/text/font_folders.h"
 
 #include <cstdlib>
 #include <string_view>

@@ -1,7 +1,7 @@
 // In the browser the page carries its fonts: the build puts the label's faces in one folder of the page's own
 // file system.
 
-#include "forms/text/font_folder_face_finder.h"
+#include "forms/text/font_folders.h"
 
 namespace text {
 

@@ -2,7 +2,7 @@
 // (%LOCALAPPDATA%\Microsoft\Windows\Fonts), then the system's Fonts folder; and the zip's own fonts folder
 // beside korvane.exe, whose Comic Neue sets the message on a Windows that has none of the label's faces.
 
-#include "forms/text/font_folder_face_finder.h"
+#include "forms/text/font_folders.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the SDL window needs of the platform's window system beyond what SDL gives. Linux implements them for X11
-// and Wayland, whichever SDL opened (window_hints_linux.cpp), Windows (windows_window_hints.cpp) and the browser's
-// page (web_window_hints.cpp); where there is none of them, they do nothing (no_window_hints.cpp).
+// and Wayland, whichever SDL opened (window_hints_linux.cpp), Windows (window_hints_windows.cpp) and the browser's
+// page (window_hints_web.cpp); where there is none of them, they do nothing (window_hints_none.cpp).
 
 #include <SDL_events.h>
 #include <SDL_video.h>

@@ -1,5 +1,5 @@
 // The window's hints on Linux: one binary runs on X11 or on Wayland, whichever SDL opened, and each hint goes to
-// that one's (linux_window_hints.h).
+// that one's (window_hints_x11.h, window_hints_wayland.h).
 
 #include "forms/screen/sdl/window_hints.h"
 
@@ -8,7 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "forms/screen/sdl/linux_window_hints.h"
+#include "forms/screen/sdl/window_hints_wayland.h"
+#include "forms/screen/sdl/window_hints_x11.h"
 
 namespace screen {
 

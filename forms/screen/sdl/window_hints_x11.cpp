@@ -1,6 +1,6 @@
 // The window's hints on X11.
 
-#include "forms/screen/sdl/linux_window_hints.h"
+#include "forms/screen/sdl/window_hints_x11.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>

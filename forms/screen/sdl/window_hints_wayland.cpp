@@ -1,6 +1,6 @@
 // What the game needs of a Wayland compositor beyond what SDL gives.
 
-#include "forms/screen/sdl/linux_window_hints.h"
+#include "forms/screen/sdl/window_hints_wayland.h"
 
 #include <SDL_syswm.h>
 #include <wayland-client.h>

@@ -1,25 +1,9 @@
 #pragma once
-// The two window systems of Linux, each behind the window hints of window_hints_linux.cpp, which calls the one SDL
-// opened.
+// What the window's hints ask of a Wayland compositor, which window_hints_linux.cpp calls where SDL opened one.
 
-#include <SDL_events.h>
 #include <SDL_video.h>
 
-#include <optional>
 #include <string>
-
-#include "forms/screen/screen.h"
-
-namespace screen::x11 {
-
-void prepare_window(SDL_Window* window);
-void end_when_display_is_lost();
-void window_moved(SDL_Window* window, int x, int y, const SDL_Rect& monitor);
-std::optional<Rect> exposed_area(SDL_Window* window, const SDL_SysWMmsg& message, unsigned long whole_frame_given);
-unsigned long next_request(SDL_Window* window);
-void clear_window(SDL_Window* window);
-
-}  // namespace screen::x11
 
 namespace screen::wayland {
 
