@@ -71,23 +71,8 @@ in_whole_blocks() {
 
 # The pointer near the bottom in the middle: the ship follows it there and the aliens come down on it.
 xdotool mousemove $((width / 2)) $((height * 650 / 720))
-start_game() {
-  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="Z:${dir//\//\\}\\audio.raw" KORVANE_NO_MESSAGE_BOX=1 \
-    wine "$game_folder/korvane.exe" >"$dir/out" 2>"$dir/err" &
-  game_pid=$!
-  local deadline=$((SECONDS + 30))
-  until xdotool search --onlyvisible --name '^Korvane$' >/dev/null 2>&1; do
-    kill -0 "$game_pid" 2>/dev/null || return 1
-    [ $SECONDS -lt $deadline ] || fail "no Korvane window within 30 s"
-    sleep 0.05
-  done
-}
-if ! start_game; then
-  wait "$game_pid" || true
-  grep -q '^korvane:' "$dir/err" && { cat "$dir/err" >&2; fail "the game failed at its start"; }
-  echo "wine did not start the game; trying once more" >&2
-  start_game || { cat "$dir/err" >&2; fail "wine did not start the game"; }
-fi
+. "$(dirname "$0")/start_game.sh"
+start_game_under_wine
 
 # The window covers the monitor's pixels, not its logical size.
 geometry=$(xdotool search --onlyvisible --name '^Korvane$' getwindowgeometry | awk '/Geometry:/ { print $2 }')

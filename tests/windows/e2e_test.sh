@@ -39,26 +39,8 @@ at_least() { [ "$(pixels_of "$1" "${3:-}")" -ge "$2" ]; }
 
 # The pointer near the bottom in the middle: the ship follows it there and the aliens come down on it.
 xdotool mousemove 640 650
-# Wine can fail to start a program at all, now and then (its own start-up, not the game's): that start, and only
-# that, is tried once more. A game that started and then failed is a failure.
-start_game() {
-  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="Z:${dir//\//\\}\\audio.raw" KORVANE_NO_MESSAGE_BOX=1 \
-    wine "$game_folder/korvane.exe" >"$dir/out" 2>"$dir/err" &
-  game_pid=$!
-  local deadline=$((SECONDS + 30))
-  until xdotool search --onlyvisible --name '^Korvane$' >/dev/null 2>&1; do
-    kill -0 "$game_pid" 2>/dev/null || return 1
-    [ $SECONDS -lt $deadline ] || fail "no Korvane window within 30 s"
-    sleep 0.05
-  done
-}
-if ! start_game; then
-  wait "$game_pid" || true
-  # The game's own reports start with its name: a game that started and failed is not retried.
-  grep -q '^korvane:' "$dir/err" && { cat "$dir/err" >&2; fail "the game failed at its start"; }
-  echo "wine did not start the game; trying once more" >&2
-  start_game || { cat "$dir/err" >&2; fail "wine did not start the game"; }
-fi
+. "$(dirname "$0")/start_game.sh"
+start_game_under_wine
 
 screenshot
 black=$(pixels_of '#000000')
