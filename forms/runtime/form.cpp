@@ -40,6 +40,9 @@ long area_of(const screen::Rect& r) { return static_cast<long>(r.w) * r.h; }
 // Areas of at most this many pixels (a star's) are tiny.
 constexpr long k_tiny_pixels = 16;
 
+// The most areas a form keeps for its next paint before it joins them into one; a tick's are a few hundred.
+constexpr std::size_t k_frame_change_limit = 4096;
+
 // A compose asks for the frame's rows this many ahead of the row it is at, in pieces of the processor's cache
 // line.
 constexpr int k_rows_ahead = 6;
@@ -81,18 +84,24 @@ void add_coalesced(std::vector<screen::Rect>& rects, screen::Rect area) {
     rects.push_back(area);
 }
 
-// Adds a rectangle to ones that overlap none another, joined with any it overlaps.
-void add_apart(std::vector<screen::Rect>& rects, screen::Rect area) {
-    for (std::size_t i = 0; i < rects.size();) {
-        if (screen::intersect(rects[i], area).empty()) {
-            ++i;
-            continue;
+// Joins the rectangles that overlap into their bounding boxes, again and again, until none overlaps another.
+// Sorted by their left edges, each is compared only with those that begin before it ends: a hundred stars' pixels
+// cost a sort and a sweep, not a comparison of every pair.
+void join_overlapping(std::vector<screen::Rect>& rects) {
+    for (bool joined = true; joined;) {
+        joined = false;
+        std::sort(rects.begin(), rects.end(), [](const screen::Rect& a, const screen::Rect& b) { return a.x < b.x; });
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            if (rects[i].empty()) continue;
+            for (std::size_t j = i + 1; j < rects.size() && rects[j].x < rects[i].x + rects[i].w; ++j) {
+                if (rects[j].empty() || screen::intersect(rects[i], rects[j]).empty()) continue;
+                rects[i] = bounding(rects[i], rects[j]);
+                rects[j].w = 0;  // joined into rects[i]
+                joined = true;
+            }
         }
-        area = bounding(rects[i], area);
-        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(i));
-        i = 0;
+        std::erase_if(rects, [](const screen::Rect& r) { return r.empty(); });
     }
-    rects.push_back(area);
 }
 
 screen::Rect rect_of(const PaintRecord& record) { return {record.x, record.y, record.w, record.h}; }
@@ -188,6 +197,14 @@ void Form::add_frame_change(const screen::Rect& area) {
         const auto& last = frame_changes_.back();
         if (screen::intersect(last, area) == area) return;
     }
+    // Drawn pixel by pixel for long without a paint, a form keeps one area, the bounding box of all it changed,
+    // instead of a list that grows with every pixel; the paint still presents only the pixels that changed in it.
+    if (frame_changes_.size() >= k_frame_change_limit) {
+        screen::Rect all = area;
+        for (const auto& change : frame_changes_) all = bounding(all, change);
+        frame_changes_.assign(1, all);
+        return;
+    }
     frame_changes_.push_back(area);
 }
 
@@ -279,9 +296,10 @@ void Form::paint() {
     tiny_.clear();
     std::erase_if(coalesced_, [&](const screen::Rect& area) {
         if (area_of(area) > k_tiny_pixels) return false;
-        add_apart(tiny_, area);
+        tiny_.push_back(area);
         return true;
     });
+    join_overlapping(tiny_);
     for (const auto& area : tiny_) {
         if (area_of(area) > k_tiny_pixels) {
             coalesced_.push_back(area);

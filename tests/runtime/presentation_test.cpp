@@ -1,5 +1,5 @@
 // A paint presents only what changed: nothing when nothing changed, the changed pixels of a moved sprite's old
-// and new places, a set pixel, and the whole frame only when the screen has lost it.
+// and new places, a set pixel, many set pixels, and the whole frame only when the screen has lost it.
 
 #include <gtest/gtest.h>
 
@@ -119,6 +119,75 @@ TEST(Presentation, ASetPixelPresentsThatPixelAndALostScreenTheWholeFrame) {
     f.sky.dispatch({screen::InputKind::Exposed});
     f.sky.paint();
     EXPECT_EQ(f.screen.last_presented(), (std::vector<Rect>{{0, 0, 1035, 844}}));
+}
+
+// Pixels set before one paint: squares that overlap but were set too far apart for their rectangles to be merged
+// as they came, and more areas than a form keeps one by one: thousands of changes to two pixels far apart, and
+// rows set pixel by pixel. The
+// paint presents rectangles that overlap none another, little beside the pixels set, and afterwards the display
+// shows what the whole frame composed afresh shows.
+TEST(Presentation, PixelsSetBeforeOnePaintAllReachTheDisplayOnce) {
+    using runtime::RGB;
+    const struct {
+        std::string name;
+        std::function<void(game::SkyForm&)> draw;
+        long most_presented;
+    } cases[] = {
+        {"overlapping squares set far apart in time",
+         [](auto& s) {
+             s.DrawWidth = 3;
+             s.PSet(100 * k_px, 100 * k_px, RGB(255, 0, 0));
+             s.DrawWidth = 1;
+             for (int i = 0; i < 12; ++i)
+                 s.PSet(static_cast<float>(300 + 50 * i) * k_px, static_cast<float>(400 + 20 * i) * k_px,
+                        RGB(0, 255, 0));
+             s.DrawWidth = 3;
+             s.PSet(101 * k_px, 101 * k_px, RGB(0, 0, 255));
+         },
+         16 + 12},
+        {"two pixels changed five thousand times",
+         [](auto& s) {
+             for (int i = 0; i < 5000; ++i) {
+                 const auto colour = RGB(i % 256, 255 - i % 256, 128);
+                 if (i % 2) s.PSet(50 * k_px, 50 * k_px, colour);
+                 else s.PSet(900 * k_px, 700 * k_px, colour);
+             }
+         },
+         2 * 4},  // each pixel within the four that the cover compares at a time
+        {"five rows set pixel by pixel",
+         [](auto& s) {
+             for (int y = 200; y < 205; ++y)
+                 for (int x = 0; x < 1035; ++x)
+                     s.PSet(static_cast<float>(x) * k_px, static_cast<float>(y) * k_px, RGB(x % 256, y, 99));
+         },
+         5 * 1035},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormOnScreen f;
+        f.sky.paint();
+        f.screen.keep_display();
+        c.draw(f.sky);
+        f.sky.paint();
+        const auto& rects = f.screen.last_presented();
+        long presented = 0;
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            presented += static_cast<long>(rects[i].w) * rects[i].h;
+            for (std::size_t j = 0; j < i; ++j)
+                ASSERT_TRUE(screen::intersect(rects[i], rects[j]).empty()) << "rectangles " << j << " and " << i;
+        }
+        EXPECT_LE(presented, c.most_presented);
+        // The display shows what the whole frame composed afresh shows.
+        std::vector<std::uint32_t> displayed;
+        for (int y = 0; y < 844; ++y)
+            for (int x = 0; x < 1035; ++x) displayed.push_back(f.screen.displayed(x, y));
+        f.sky.dispatch({screen::InputKind::Exposed});
+        f.sky.paint();
+        for (int y = 0; y < 844; ++y)
+            for (int x = 0; x < 1035; ++x)
+                ASSERT_EQ(displayed[static_cast<std::size_t>(y) * 1035 + x], f.screen.pixel(x, y))
+                    << "not presented " << x << ", " << y;
+    }
 }
 
 }  // namespace
