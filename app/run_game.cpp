@@ -37,10 +37,13 @@ int play(const SkyMaker& make_sky) {
     std::string error;
     using game::SkyForm;
     const screen::Size smallest{SkyForm::k_smallest_width, SkyForm::k_smallest_height};
-    auto screen = screen::open_sdl_screen({SkyForm::k_caption, &game::pointer_image_32(), nullptr, smallest}, error);
+    // KORVANE_NO_MESSAGE_BOX, which the end-to-end tests set, leaves every report on standard error alone.
+    const bool message_boxes = !std::getenv("KORVANE_NO_MESSAGE_BOX");
+    auto screen = screen::open_sdl_screen(
+        {SkyForm::k_caption, &game::pointer_image_32(), nullptr, smallest, message_boxes}, error);
     if (!screen) {
         std::fprintf(stderr, "korvane: %s\n", error.c_str());
-        screen::report_unopened_screen(game::SkyForm::k_caption, "Korvane: " + error);
+        if (message_boxes) screen::report_unopened_screen(game::SkyForm::k_caption, "Korvane: " + error);
         return 1;
     }
     text::FreetypeTypeface typeface;

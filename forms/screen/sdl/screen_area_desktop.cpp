@@ -12,6 +12,4 @@ bool read_screen_area(SDL_Rect& area, Size, std::string& reason) {
     return false;
 }
 
-bool window_outlives_game() { return false; }
-
 }  // namespace screen

@@ -33,7 +33,4 @@ bool read_screen_area(SDL_Rect& area, Size smallest, std::string& reason) {
     return true;
 }
 
-// The page has no desktop to return to: the canvas keeps the last frame, the end's message, after the game.
-bool window_outlives_game() { return true; }
-
 }  // namespace screen

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <vector>
 
 #include "forms/platform/printable.h"
 #include "forms/platform/quiet_standard_error.h"
 #include "forms/platform/sleep.h"
+#include "forms/screen/sdl/errors_and_exits.h"
 #include "forms/screen/sdl/renderer_frame.h"
 #include "forms/screen/sdl/screen_area.h"
 #include "forms/screen/sdl/sdl_events.h"
@@ -49,9 +49,7 @@ bool open_video(std::string& reason) {
         if (drivers.empty() || drivers.front() != SDL_GetVideoDriver(i)) drivers.emplace_back(SDL_GetVideoDriver(i));
     }
     for (const std::string& driver : drivers) {
-        if (driver == "offscreen" || driver == "dummy" || driver == "evdev") continue;
-        // Without WAYLAND_DISPLAY the Wayland library tries a default socket and prints its own complaint.
-        if (driver == "wayland" && !std::getenv("WAYLAND_DISPLAY")) continue;
+        if (driver == "offscreen" || driver == "dummy" || !worth_trying(driver.c_str())) continue;
         // A display that cannot run the game is never opened; its reason is the one that tells.
         if (std::string refused; !display_can_run_game(driver.c_str(), refused)) {
             reason = refused;
@@ -79,6 +77,7 @@ public:
           width_(monitor.w),
           height_(monitor.h),
           title_(options.title),
+          message_boxes_(options.message_boxes),
           window_surface_(options.window_surface ? options.window_surface : SDL_GetWindowSurface) {
         if (options.pointer && options.pointer->width > 0) set_pointer(*options.pointer);
         SDL_ShowCursor(SDL_ENABLE);
@@ -197,10 +196,8 @@ public:
 
     bool shows_until_drawn(std::uint32_t pixel) const override { return pixel == 0 && reads_exposures_itself(); }
 
-    // Under an X server without a window manager SDL's message box is modal and waits for a click that never
-    // comes; KORVANE_NO_MESSAGE_BOX (set by the end-to-end tests) leaves the report on standard error alone.
     void show_error(const std::string& message) override {
-        if (std::getenv("KORVANE_NO_MESSAGE_BOX")) return;
+        if (!message_boxes_) return;
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title_.c_str(), message.c_str(), window_);
     }
 
@@ -309,6 +306,7 @@ private:
     std::unique_ptr<RendererFrame> rendered_;  // where the window is drawn through a renderer
     int left_, top_, width_, height_;
     std::string title_;
+    bool message_boxes_;
     WindowSurfaceGetter window_surface_;
     bool surface_taken_ = false;
     bool direct_ = false;
@@ -332,10 +330,7 @@ std::unique_ptr<Screen> open_sdl_screen(const SdlScreenOptions& options, std::st
     // The window's own surface, not a software OpenGL behind SDL's back: a fraction of the CPU and memory.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (std::string reason; !open_video(reason)) {
-        const char* display = std::getenv("DISPLAY");
-        if (display && *display) error = "cannot open the display " + platform::quoted(display) + ": " + reason;
-        else if (!std::getenv("WAYLAND_DISPLAY")) error = "cannot open the display (DISPLAY is not set): " + reason;
-        else error = "cannot open the display: " + reason;
+        error = display_not_opened(reason);
         return nullptr;
     }
     end_when_display_is_lost();
@@ -373,7 +368,7 @@ Size scaled_to_fit(Size size, Size smallest) {
 }
 
 void report_unopened_screen(const std::string& title, const std::string& report) {
-    if (!reports_need_a_message_box() || std::getenv("KORVANE_NO_MESSAGE_BOX")) return;
+    if (!reports_need_a_message_box()) return;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), report.c_str(), nullptr);
 }
 

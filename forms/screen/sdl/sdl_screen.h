@@ -32,6 +32,10 @@ struct SdlScreenOptions {
     // the program is given a larger screen of the viewport's shape, drawn scaled down to the viewport; a desktop's
     // monitor is taken as it is.
     Size smallest = {0, 0};
+    // Whether a report that ends the game is shown in a message box too, where the platform's users look for one
+    // (reports_need_a_message_box): not under an X server without a window manager, where SDL's box is modal and
+    // waits for a click that never comes.
+    bool message_boxes = true;
 };
 
 // A window that cannot be drawn into: no game is played that nobody could see. Thrown when a frame is asked of
@@ -52,8 +56,7 @@ public:
 std::unique_ptr<Screen> open_sdl_screen(const SdlScreenOptions& options, std::string& error);
 
 // Shows the report of a screen that could not be opened where the platform's users look for it, beside the line
-// on standard error that the caller writes: in a message box on Windows, unless KORVANE_NO_MESSAGE_BOX is set (as
-// the tests set it); nowhere else.
+// on standard error that the caller writes: in a message box on Windows; nowhere else.
 void report_unopened_screen(const std::string& title, const std::string& report);
 
 }  // namespace screen

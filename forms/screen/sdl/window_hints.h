@@ -25,10 +25,6 @@ void before_opening_display(const char* driver);
 // the window a transient of the root, which not every window manager reads as "no frame".
 void prepare_window(SDL_Window* window);
 
-// Makes the loss of the X display (the server killed, the connection cut) end the program with status 1 and one
-// line on standard error, instead of Xlib's several lines. Called after SDL has opened the display.
-void end_when_display_is_lost();
-
 // The flags, beside hidden, borderless and skip-taskbar, that make the window at its monitor's place and size
 // cover that monitor: the fullscreen state on the desktop's own mode, which window managers give over their
 // panels; none on Windows, where the window's place and size already cover the monitor, taskbar included.
@@ -70,11 +66,6 @@ bool pauses_while_hidden();
 // browser, gives the page back to the browser for a moment, so that it paints.
 void after_present();
 
-// Whether the display that SDL's video driver `driver` is about to open can run the game, asked before SDL opens
-// it; false with a one-line reason where it cannot (a Wayland compositor without a seat, which SDL 2.26 would
-// crash on).
-bool display_can_run_game(const char* driver, std::string& reason);
-
 // The video driver to try before SDL's own order, or nullptr for SDL's order alone. On Linux SDL tries X11 first,
 // through XWayland on a Wayland desktop, which costs least; where the compositor's outputs are scaled, Wayland's
 // own is tried first, since only it draws at the output's density. A driver named in SDL_VIDEODRIVER is taken as
@@ -85,12 +76,5 @@ const char* preferred_video_driver();
 // driver has no window framebuffer (Wayland's), or where the window has more pixels than the game's screen (a
 // scaled Windows monitor, whose screen is its size in logical pixels).
 bool draws_through_renderer(SDL_Window* window);
-
-// Whether the window's display has gone away: SDL then sends a quit that nobody asked for.
-bool display_was_lost(SDL_Window* window);
-
-// Whether a report that ends the program before its window opened is shown in a message box as well as written
-// to standard error: on Windows, whose GUI programs have no console.
-bool reports_need_a_message_box();
 
 }  // namespace screen

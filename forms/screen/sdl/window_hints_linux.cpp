@@ -8,19 +8,11 @@
 #include <optional>
 #include <string>
 
+#include "forms/screen/sdl/video_driver.h"
 #include "forms/screen/sdl/window_hints_wayland.h"
 #include "forms/screen/sdl/window_hints_x11.h"
 
 namespace screen {
-
-namespace {
-
-bool opened(const char* driver) {
-    const char* current = SDL_GetCurrentVideoDriver();
-    return current && std::strcmp(current, driver) == 0;
-}
-
-}  // namespace
 
 void before_opening_display(const char* driver) {
     // The user's own setting, read once, before it is ever changed here.
@@ -35,31 +27,25 @@ void before_opening_display(const char* driver) {
 
 void prepare_window([[maybe_unused]] SDL_Window* window) {
 #if KORVANE_X11
-    if (opened("x11")) x11::prepare_window(window);
-#endif
-}
-
-void end_when_display_is_lost() {
-#if KORVANE_X11
-    if (opened("x11")) x11::end_when_display_is_lost();
+    if (video_driver_is("x11")) x11::prepare_window(window);
 #endif
 }
 
 void window_moved([[maybe_unused]] SDL_Window* window, [[maybe_unused]] int x, [[maybe_unused]] int y,
                   [[maybe_unused]] const SDL_Rect& monitor) {
 #if KORVANE_X11
-    if (opened("x11")) x11::window_moved(window, x, y, monitor);
+    if (video_driver_is("x11")) x11::window_moved(window, x, y, monitor);
 #endif
 }
 
 // On Wayland the window is as large as the output in logical pixels, and its renderer draws at the output's own
 // density.
 Uint32 covering_flags() {
-    const Uint32 high_density = opened("wayland") ? static_cast<Uint32>(SDL_WINDOW_ALLOW_HIGHDPI) : 0u;
+    const Uint32 high_density = video_driver_is("wayland") ? static_cast<Uint32>(SDL_WINDOW_ALLOW_HIGHDPI) : 0u;
     return SDL_WINDOW_FULLSCREEN_DESKTOP | high_density;
 }
 
-bool draws_through_renderer(SDL_Window*) { return opened("wayland"); }
+bool draws_through_renderer(SDL_Window*) { return video_driver_is("wayland"); }
 
 const char* preferred_video_driver() {
 #if KORVANE_WAYLAND
@@ -70,45 +56,29 @@ const char* preferred_video_driver() {
 
 void after_present() {}
 
-bool display_can_run_game([[maybe_unused]] const char* driver, [[maybe_unused]] std::string& reason) {
-#if KORVANE_WAYLAND
-    if (driver && std::strcmp(driver, "wayland") == 0) return wayland::compositor_can_run_game(reason);
-#endif
-    return true;
-}
-
-bool display_was_lost([[maybe_unused]] SDL_Window* window) {
-#if KORVANE_WAYLAND
-    if (opened("wayland")) return wayland::display_was_lost(window);
-#endif
-    return false;
-}
-
-bool reads_exposures_itself() { return opened("x11"); }
+bool reads_exposures_itself() { return video_driver_is("x11"); }
 
 std::optional<Rect> exposed_area([[maybe_unused]] SDL_Window* window, [[maybe_unused]] const SDL_SysWMmsg& message,
                                  [[maybe_unused]] unsigned long whole_frame_given) {
 #if KORVANE_X11
-    if (opened("x11")) return x11::exposed_area(window, message, whole_frame_given);
+    if (video_driver_is("x11")) return x11::exposed_area(window, message, whole_frame_given);
 #endif
     return std::nullopt;
 }
 
 void first_frame_coming([[maybe_unused]] SDL_Window* window) {
 #if KORVANE_X11
-    if (opened("x11")) x11::clear_window(window);
+    if (video_driver_is("x11")) x11::clear_window(window);
 #endif
 }
 
 unsigned long next_request([[maybe_unused]] SDL_Window* window) {
 #if KORVANE_X11
-    if (opened("x11")) return x11::next_request(window);
+    if (video_driver_is("x11")) return x11::next_request(window);
 #endif
     return 0;
 }
 
 bool pauses_while_hidden() { return false; }
-
-bool reports_need_a_message_box() { return false; }
 
 }  // namespace screen

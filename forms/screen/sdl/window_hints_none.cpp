@@ -8,8 +8,6 @@ void before_opening_display(const char*) {}
 
 void prepare_window(SDL_Window*) {}
 
-void end_when_display_is_lost() {}
-
 void window_moved(SDL_Window*, int, int, const SDL_Rect&) {}
 
 Uint32 covering_flags() { return SDL_WINDOW_FULLSCREEN_DESKTOP; }
@@ -25,12 +23,6 @@ void first_frame_coming(SDL_Window*) {}
 unsigned long next_request(SDL_Window*) { return 0; }
 
 bool pauses_while_hidden() { return false; }
-
-bool reports_need_a_message_box() { return false; }
-
-bool display_can_run_game(const char*, std::string&) { return true; }
-
-bool display_was_lost(SDL_Window*) { return false; }
 
 bool draws_through_renderer(SDL_Window*) { return false; }
 

@@ -1,5 +1,6 @@
 #pragma once
-// What the window's hints ask of a Wayland compositor, which window_hints_linux.cpp calls where SDL opened one.
+// What the window's hints and the checks of errors_and_exits_linux.cpp ask of a Wayland compositor, where SDL
+// opened one or is about to.
 
 #include <SDL_video.h>
 

@@ -11,8 +11,6 @@ void before_opening_display(const char*) {}
 
 void prepare_window(SDL_Window*) {}
 
-void end_when_display_is_lost() {}
-
 void window_moved(SDL_Window*, int, int, const SDL_Rect&) {}
 
 // The canvas is made at the viewport's size, which is all the screen there is.
@@ -31,12 +29,6 @@ void first_frame_coming(SDL_Window*) {}
 unsigned long next_request(SDL_Window*) { return 0; }
 
 bool pauses_while_hidden() { return true; }
-
-bool reports_need_a_message_box() { return false; }
-
-bool display_can_run_game(const char*, std::string&) { return true; }
-
-bool display_was_lost(SDL_Window*) { return false; }
 
 bool draws_through_renderer(SDL_Window*) { return false; }
 

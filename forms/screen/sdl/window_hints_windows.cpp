@@ -5,7 +5,7 @@
 namespace screen {
 
 // SDL's window is all there is: borderless, and no taskbar button (SDL makes a skip-taskbar window a tool
-// window). A Windows desktop is not lost under a running program.
+// window).
 //
 // The program is aware of each monitor's DPI (its manifest says so, and SDL declares it again where the manifest
 // was not read), so Windows never stretches its window. SDL's DPI scaling then gives the monitors, the window and
@@ -15,8 +15,6 @@ namespace screen {
 void before_opening_display(const char*) { SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1"); }
 
 void prepare_window(SDL_Window*) {}
-
-void end_when_display_is_lost() {}
 
 void window_moved(SDL_Window*, int, int, const SDL_Rect&) {}
 
@@ -38,13 +36,6 @@ void first_frame_coming(SDL_Window*) {}
 unsigned long next_request(SDL_Window*) { return 0; }
 
 bool pauses_while_hidden() { return false; }
-
-// A GUI program has no console to write its reports to.
-bool reports_need_a_message_box() { return true; }
-
-bool display_can_run_game(const char*, std::string&) { return true; }
-
-bool display_was_lost(SDL_Window*) { return false; }
 
 // At 100 % the window's surface is the frame; on a scaled monitor the window has more pixels than the game's
 // screen, and the frame is scaled up to them.

@@ -1,5 +1,6 @@
 #pragma once
-// The window's hints on X11, which window_hints_linux.cpp calls where SDL opened an X display.
+// The window's hints on X11, and its end when the display is lost, which window_hints_linux.cpp and
+// errors_and_exits_linux.cpp call where SDL opened an X display.
 
 #include <SDL_events.h>
 #include <SDL_video.h>
