@@ -1,9 +1,9 @@
 #pragma once
 // How the program fails and ends on the platform: the displays it will not try, the line that says why none
 // opened, where its reports go beside standard error, what ends it when the display is lost, and what becomes of
-// the window when the game ends. Linux's ask X11 or Wayland, whichever SDL opened (errors_and_exits_linux.cpp);
-// Windows' (errors_and_exits_windows.cpp) and the browser's (errors_and_exits_web.cpp) are their own; elsewhere
-// SDL's defaults hold (errors_and_exits_none.cpp).
+// the window when the game ends. Windows' (errors_and_exits_windows.cpp) and the browser's
+// (errors_and_exits_web.cpp) are their own; everywhere else Linux's hold (errors_and_exits_linux.cpp), which ask
+// X11 or Wayland, whichever SDL opened, where the build has them.
 
 #include <SDL_video.h>
 

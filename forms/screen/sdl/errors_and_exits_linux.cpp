@@ -1,4 +1,5 @@
-// How the program fails and ends on Linux, where one binary runs on X11 or on Wayland, whichever SDL opened.
+// How the program fails and ends on Linux, where one binary runs on X11 or on Wayland, whichever SDL opened (and
+// on any other system without a seam of its own, where neither is built in).
 
 #include "forms/screen/sdl/errors_and_exits.h"
 
