@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Memcheck over the reliability tests: every screen size, the tiny screens and the soak of 1,000 games. The run
-# passes only with no memory error and no definite or indirect leak. Two to three minutes.
+# passes only with no memory error and no definite or indirect leak. Three to four minutes.
 #   bench/valgrind.sh [build-dir]      (default build, the directory ./test uses)
 # For a quicker look, run the test program yourself with fewer games, for example:
 #   KORVANE_SOAK_GAMES=20 valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect \
