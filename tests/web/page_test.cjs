@@ -91,6 +91,11 @@ function find(picture, colour, box = { left: picture.left || 0, top: picture.top
 }
 
 // The colours of a picture, but for those inside `except`.
+// Every colour a game under way paints: its pictures' nine, the stars' snow, the mothership's bomb, and the four of
+// the sunken edge.
+const playColours = new Set([0x000000, 0x0000ff, 0x0080ff, 0x00ff00, 0x00ff80, 0xff0000, 0xff8040, 0xffff00,
+                             0xffffff, 0xfffafa, 0x00c0c0, 0x808080, 0x404040, 0xd4d0c8]);
+
 function colours(picture, except = { left: 0, top: 0, right: 0, bottom: 0 }) {
   const seen = new Set();
   for (let y = 0; y < picture.height; ++y)
@@ -298,7 +303,9 @@ const checks = {
           if (shot.at(x + 1, y) !== pixel || shot.at(x, y + 1) !== pixel || shot.at(x + 1, y + 1) !== pixel) ++split;
         }
       assert.strictEqual(split, 0, `${split} of the game's pixels are not whole 2 x 2 blocks`);
-      assert.ok(colours(shot).size <= 12, `${colours(shot).size} colours: the frame was smoothed`);
+      const strange = [...colours(shot)].filter((colour) => !playColours.has(colour));
+      assert.deepStrictEqual(strange.map((colour) => colour.toString(16).padStart(6, '0')), [],
+                             'colours that the game never paints: the frame was smoothed');
     };
     await page.setViewport({ ...viewport, deviceScaleFactor: 2 });
     await page.goto(url, { waitUntil: 'domcontentloaded' });
