@@ -7,7 +7,6 @@
 #include <SDL_video.h>
 
 #include <optional>
-#include <string>
 
 #include "forms/screen/screen.h"
 
