@@ -90,12 +90,12 @@ function find(picture, colour, box = { left: picture.left || 0, top: picture.top
   return found;
 }
 
-// The colours of a picture, but for those inside `except`.
 // Every colour a game under way paints: its pictures' nine, the stars' snow, the mothership's bomb, and the four of
 // the sunken edge.
 const playColours = new Set([0x000000, 0x0000ff, 0x0080ff, 0x00ff00, 0x00ff80, 0xff0000, 0xff8040, 0xffff00,
                              0xffffff, 0xfffafa, 0x00c0c0, 0x808080, 0x404040, 0xd4d0c8]);
 
+// The colours of a picture, but for those inside `except`.
 function colours(picture, except = { left: 0, top: 0, right: 0, bottom: 0 }) {
   const seen = new Set();
   for (let y = 0; y < picture.height; ++y)
