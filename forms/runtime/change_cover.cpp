@@ -1,7 +1,11 @@
 #include "forms/runtime/change_cover.h"
 
 #include <algorithm>
-#include <cstring>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace runtime {
 
@@ -52,40 +56,65 @@ inline bool ChangeCover::joins(int run_end, int x0, int y) const {
     return run_end == x0 || (x0 - run_end <= k_gap && (taken_.empty() || !meets_taken({run_end, x0, y, y + 1})));
 }
 
+namespace {
+
+// The pixels of groups of four that differ between two rows of up to 64 pixels, as the bits of a word: bit i for
+// pixel i, all four bits of a group set where any of its pixels differs, none where none does. Without a branch
+// a group, as the groups that changed and those that did not come mixed.
+std::uint64_t changed_groups(const std::uint32_t* before, const std::uint32_t* after, int width) {
+    static_assert(k_group == 4, "the masks below take groups of four pixels");
+    std::uint64_t differ = 0;  // a bit for each pixel that differs
+    int i = 0;
+#if defined(__SSE2__)
+    // Sixteen pixels at a time: their four comparisons packed into one byte a pixel.
+    for (; i + 16 <= width; i += 16) {
+        __m128i same[4];
+        for (int k = 0; k < 4; ++k)
+            same[k] = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(before + i + 4 * k)),
+                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(after + i + 4 * k)));
+        const __m128i packed = _mm_packs_epi16(_mm_packs_epi32(same[0], same[1]), _mm_packs_epi32(same[2], same[3]));
+        differ |= static_cast<std::uint64_t>(~_mm_movemask_epi8(packed) & 0xffff) << i;
+    }
+#endif
+    for (; i < width; ++i) differ |= static_cast<std::uint64_t>(before[i] != after[i]) << i;
+    // Each group's first bit gathers its four, and is then spread over them again.
+    constexpr std::uint64_t k_first_of_group = 0x1111111111111111u;
+    const std::uint64_t any = (differ | differ >> 1 | differ >> 2 | differ >> 3) & k_first_of_group;
+    return any * 0xf;
+}
+
+}  // namespace
+
 void ChangeCover::add_row(int x, int y, const std::uint32_t* before, const std::uint32_t* after, int width) {
     runs_.clear();
-    if (std::memcmp(before, after, static_cast<std::size_t>(width) * sizeof(std::uint32_t)) != 0) {
-        // Four pixels at a time, as two 64-bit words: a run begins and ends at a group's edge, up to three
-        // unchanged pixels wider than the changed ones at each end. The run being found is [start, end): a changed
-        // group that joins it widens it, or else the run is done and the group begins the next.
-        int start = -1, end = 0;
-        for (int i = 0; i < width; i += k_group) {
-            const int n = std::min(k_group, width - i);
-            bool differs;
-            if (n == k_group) {
-                std::uint64_t a[2], b[2];
-                std::memcpy(a, before + i, sizeof a);
-                std::memcpy(b, after + i, sizeof b);
-                differs = ((a[0] ^ b[0]) | (a[1] ^ b[1])) != 0;
-            } else {
-                differs = std::memcmp(before + i, after + i, static_cast<std::size_t>(n) * sizeof(std::uint32_t)) != 0;
-            }
-            if (!differs) continue;
-            if (start >= 0 && joins(x + end, x + i, y)) {
-                end = i + n;
+    // A run begins and ends at a group's edge, up to three unchanged pixels wider than the changed ones at each
+    // end. The run being found is [start, end): the next block of changed groups widens it when it joins it, or
+    // else the run is done and the block begins the next. The row is taken 64 pixels at a time.
+    constexpr int k_word_pixels = 64;
+    int start = -1, end = 0;
+    for (int base = 0; base < width; base += k_word_pixels) {
+        const int count = std::min(k_word_pixels, width - base);
+        std::uint64_t changed = changed_groups(before + base, after + base, count);
+        while (changed) {
+            const int first = std::countr_zero(changed);
+            const int ones = std::countr_one(changed >> first);
+            const int from = base + first;
+            const int to = std::min(base + first + ones, width);
+            changed = first + ones >= 64 ? 0 : changed & (~std::uint64_t{0} << (first + ones));
+            if (start >= 0 && joins(x + end, x + from, y)) {
+                end = to;
                 continue;
             }
             if (start >= 0) runs_.push_back({x + start, x + end, y, y + 1});
-            start = i;
-            end = i + n;
+            start = from;
+            end = to;
         }
-        if (start >= 0) runs_.push_back({x + start, x + end, y, y + 1});
-        // A group's unchanged pixels can lie in another area's rectangle: there the row's runs are found pixel by
-        // pixel instead, which keeps them off it.
-        if (!taken_.empty() &&
-            std::any_of(runs_.begin(), runs_.end(), [&](const Box& run) { return meets_taken(run); }))
-            find_runs_exactly(x, y, before, after, width);
     }
+    if (start >= 0) runs_.push_back({x + start, x + end, y, y + 1});
+    // A group's unchanged pixels can lie in another area's rectangle: there the row's runs are found pixel by
+    // pixel instead, which keeps them off it.
+    if (!taken_.empty() && std::any_of(runs_.begin(), runs_.end(), [&](const Box& run) { return meets_taken(run); }))
+        find_runs_exactly(x, y, before, after, width);
     if (!runs_.empty()) {
         const Box row{runs_.front().x0, runs_.back().x1, y, y + 1};
         bounds_ = any_ ? Box{std::min(bounds_.x0, row.x0), std::max(bounds_.x1, row.x1), bounds_.y0, row.y1} : row;
@@ -114,6 +143,13 @@ void ChangeCover::add_run(int x0, int x1, int y) {
 // begins a new one. The rectangles of a band lie side by side and bands one under another, so none overlaps
 // another.
 void ChangeCover::join_row(int y) {
+    // Most often the row's runs are the band's own columns again (a sprite's rows): the band grows a row.
+    if (taken_.empty() && !open_.empty() && open_.size() == runs_.size() &&
+        std::equal(open_.begin(), open_.end(), runs_.begin(),
+                   [](const Box& box, const Box& run) { return box.x0 == run.x0 && box.x1 == run.x1; })) {
+        for (Box& box : open_) box.y1 = y + 1;
+        return;
+    }
     bool goes_on = !open_.empty() && open_.size() == runs_.size();
     for (std::size_t i = 0; goes_on && i < runs_.size(); ++i) {
         const Box& box = open_[i];
