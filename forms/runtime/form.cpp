@@ -450,7 +450,18 @@ void Form::compose(const screen::Rect& area, ChangeCover* changes) {
         if (y + k_rows_ahead < area.y + area.h) fetch(y + k_rows_ahead);
         std::uint32_t* row = frame.row(y) + area.x;
         if (changes) std::memcpy(before_.data(), row, row_bytes);
-        surface_.copy_row(area.x, y, area.w, row);
+        // The sprites are opaque: the surface shows only beside the first one that lies across this row.
+        const auto across = std::find_if(layers_.begin(), layers_.end(), [y](const Layer& layer) {
+            return y >= layer.overlap.y && y < layer.overlap.y + layer.overlap.h;
+        });
+        if (across == layers_.end()) {
+            surface_.copy_row(area.x, y, area.w, row);
+        } else {
+            const screen::Rect& hidden = across->overlap;
+            if (hidden.x > area.x) surface_.copy_row(area.x, y, hidden.x - area.x, row);
+            const int right = hidden.x + hidden.w;
+            if (right < area.x + area.w) surface_.copy_row(right, y, area.x + area.w - right, row + (right - area.x));
+        }
         for (const Layer& layer : layers_) {
             const screen::Rect& part = layer.overlap;
             if (y < part.y || y >= part.y + part.h) continue;

@@ -1,9 +1,11 @@
 // A paint presents only what changed: nothing when nothing changed, the changed pixels of a moved sprite's old
-// and new places, a set pixel, many set pixels, and the whole frame only when the screen has lost it.
+// and new places (where the place it left shows the background again), a set pixel, many set pixels, and the
+// whole frame only when the screen has lost it.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -107,6 +109,36 @@ TEST(Presentation, AMovedSpritePresentsWhatChangedWithinItsOldAndNewPlaces) {
         for (int y = 0; y < 844; ++y)
             for (int x = 0; x < 1035; ++x)
                 ASSERT_EQ(f.screen.displayed(x, y), f.screen.pixel(x, y)) << "not presented " << x << ", " << y;
+    }
+}
+
+// A sprite hides the surface only where it lies: moved by a little or by much, either way, a sprite of one colour
+// shows whole at its new place, and beside it the place it left shows the background again, to its last column.
+TEST(Presentation, AMovedSpriteUncoversWhatItLeftOnEitherSide) {
+    using runtime::RGB;
+    const runtime::Picture yellow = runtime_test::solid_picture(70, 55, RGB(255, 255, 0));
+    const struct {
+        const char* name;
+        int by;  // pixels to the right
+    } moves[] = {{"one pixel right", 1},
+                 {"one pixel left", -1},
+                 {"half its width right", 35},
+                 {"half its width left", -35},
+                 {"far right", 200}};
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.name);
+        FormOnScreen f(1035, 844, [&](game::SkyForm& sky) { sky.player.picture = &yellow; });
+        f.screen.keep_display();
+        const Rect old_place{464, 344, 70, 55};
+        const Rect new_place{old_place.x + move.by, old_place.y, old_place.w, old_place.h};
+        f.sky.player.Left += static_cast<float>(move.by) * k_px;
+        f.sky.paint();
+        const Rect both{std::min(old_place.x, new_place.x), old_place.y, old_place.w + std::abs(move.by), old_place.h};
+        for (int y = both.y; y < both.y + both.h; ++y)
+            for (int x = both.x; x < both.x + both.w; ++x)
+                ASSERT_EQ(f.screen.displayed(x, y),
+                          runtime::to_pixel(holds(new_place, x, y) ? RGB(255, 255, 0) : RGB(0, 0, 0)))
+                    << x << ", " << y;
     }
 }
 
