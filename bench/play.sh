@@ -333,7 +333,7 @@ table_rows() {
 }
 
 echo "Korvane: $game, its sounds' drive $work/drive holding the benchmark's own wave files (asound/yehh.wav and"
-echo "asound/haga.wav, a second each), whatever /asound holds on this machine"
+echo "asound/haga.wav, a second each); what /asound holds on this machine, if anything, is not read"
 : >"$work/table"
 for size in "${sizes[@]}"; do
   width=${size%x*}
