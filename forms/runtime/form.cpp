@@ -58,6 +58,13 @@ inline void fetch_line(const char* p) {
 #endif
 }
 
+// Asks for the `bytes` from `start` on.
+void fetch_bytes(const void* start, std::size_t bytes) {
+    const auto* from = static_cast<const char*>(start);
+    for (std::size_t at = 0; at < bytes; at += k_cache_line) fetch_line(from + at);
+    fetch_line(from + bytes - 1);
+}
+
 // Adds a rectangle to the ones a paint presents, merged with a recent one when their bounding box wastes little:
 // a sprite's old and new places become one rectangle, and so do a star's erased and painted pixels.
 void add_coalesced(std::vector<screen::Rect>& rects, screen::Rect area) {
@@ -250,11 +257,24 @@ void Form::find_picture_changes() {
         if (picture.painted.shown) surface_changes_.push_back(rect_of(picture.painted));
         // A sprite's old and new places that overlap are composed as one.
         const screen::Rect old_place = rect_of(picture.painted), new_place = rect_of(now);
+        // Both places are composed at the end of this paint; their first rows are asked for now, so that they
+        // come while the rest of the paint's changes are found.
+        if (picture.painted.shown) fetch_first_rows(old_place);
+        if (now.shown) fetch_first_rows(new_place);
         if (picture.painted.shown && now.shown && !screen::intersect(old_place, new_place).empty())
             add_frame_change(bounding(old_place, new_place));
         else if (now.shown) add_frame_change(new_place);
         picture.painted = now;
     });
+}
+
+void Form::fetch_first_rows(const screen::Rect& place) {
+    const screen::Rect area = clip_to_surface(place);
+    if (area.empty()) return;
+    const screen::Frame frame = screen_->frame();
+    const auto row_bytes = static_cast<std::size_t>(area.w) * sizeof(std::uint32_t);
+    for (int y = area.y; y < area.y + std::min(area.h, k_rows_ahead); ++y)
+        fetch_bytes(frame.row(y) + area.x, row_bytes);
 }
 
 void Form::paint() {
@@ -436,12 +456,14 @@ void Form::compose(const screen::Rect& area, ChangeCover* changes) {
     const auto row_bytes = static_cast<std::size_t>(area.w) * sizeof(std::uint32_t);
     if (changes) before_.resize(static_cast<std::size_t>(area.w));
     // The frame's rows lie a whole screen's width apart, too far for the processor to see that the next is
-    // wanted: each is asked for a few rows ahead, so that a paint after a pause (the ship's move) does not wait
-    // for memory row after row.
+    // wanted: each is asked for a few rows ahead, with the sprites' pixels that go on it, so that a paint after a
+    // pause (the ship's move) does not wait for memory row after row.
     auto fetch = [&](int y) {
-        const auto* from = reinterpret_cast<const char*>(frame.row(y) + area.x);
-        for (std::size_t at = 0; at < row_bytes; at += k_cache_line) fetch_line(from + at);
-        fetch_line(from + row_bytes - 1);
+        fetch_bytes(frame.row(y) + area.x, row_bytes);
+        for (const Layer& layer : layers_) {
+            if (layer.crosses(y))
+                fetch_bytes(layer.row(y), static_cast<std::size_t>(layer.overlap.w) * sizeof(std::uint32_t));
+        }
     };
     const int fetched_end = std::min(area.y + area.h, area.y + k_rows_ahead);
     for (int y = area.y; y < fetched_end; ++y) fetch(y);
@@ -451,9 +473,8 @@ void Form::compose(const screen::Rect& area, ChangeCover* changes) {
         std::uint32_t* row = frame.row(y) + area.x;
         if (changes) std::memcpy(before_.data(), row, row_bytes);
         // The sprites are opaque: the surface shows only beside the first one that lies across this row.
-        const auto across = std::find_if(layers_.begin(), layers_.end(), [y](const Layer& layer) {
-            return y >= layer.overlap.y && y < layer.overlap.y + layer.overlap.h;
-        });
+        const auto across =
+            std::find_if(layers_.begin(), layers_.end(), [y](const Layer& layer) { return layer.crosses(y); });
         if (across == layers_.end()) {
             surface_.copy_row(area.x, y, area.w, row);
         } else {
@@ -463,12 +484,9 @@ void Form::compose(const screen::Rect& area, ChangeCover* changes) {
             if (right < area.x + area.w) surface_.copy_row(right, y, area.x + area.w - right, row + (right - area.x));
         }
         for (const Layer& layer : layers_) {
-            const screen::Rect& part = layer.overlap;
-            if (y < part.y || y >= part.y + part.h) continue;
-            const std::size_t at = static_cast<std::size_t>(y - layer.box.y) * layer.face->width +
-                                   static_cast<std::size_t>(part.x - layer.box.x);
-            const std::uint32_t* from = &layer.face->pixels[at];
-            std::memcpy(frame.row(y) + part.x, from, static_cast<std::size_t>(part.w) * sizeof(std::uint32_t));
+            if (!layer.crosses(y)) continue;
+            std::memcpy(frame.row(y) + layer.overlap.x, layer.row(y),
+                        static_cast<std::size_t>(layer.overlap.w) * sizeof(std::uint32_t));
         }
         if (changes) changes->add_row(area.x, y, before_.data(), row, area.w);
     }

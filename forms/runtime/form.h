@@ -115,6 +115,8 @@ private:
     void layout_labels();
     void find_surface_changes();
     void find_picture_changes();
+    // Asks the processor for the frame's first rows under `place` (a compose's own asking starts further down).
+    void fetch_first_rows(const screen::Rect& place);
     void repaint_surface(const screen::Rect& area);
     // Composes the area of the frame: the surface with the picture sprites over it. With `changes` it also finds
     // what in the area differs from what the frame held before.
@@ -143,11 +145,19 @@ private:
     std::vector<screen::Rect> tiny_;
     std::vector<screen::Rect> presented_;  // what the last paint presented
 
-    // For finding what a compose changed: one row of the frame as it was, and the area's sprites.
+    // A sprite's face where it overlaps the area being composed.
     struct Layer {
         const Picture* face;
         screen::Rect box, overlap;
+
+        bool crosses(int y) const { return y >= overlap.y && y < overlap.y + overlap.h; }
+        // The face's pixels that fall on row `y` of the overlap, from its left edge.
+        const std::uint32_t* row(int y) const {
+            return &face->pixels[static_cast<std::size_t>(y - box.y) * face->width +
+                                 static_cast<std::size_t>(overlap.x - box.x)];
+        }
     };
+    // For finding what a compose changed: one row of the frame as it was, and the area's sprites.
     std::vector<std::uint32_t> before_;
     std::vector<Layer> layers_;
     ChangeCover cover_;
