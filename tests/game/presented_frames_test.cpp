@@ -33,48 +33,50 @@ void paint_and_check(SkyOnScreen& s, const std::string& after) {
             ASSERT_EQ(s.screen.displayed(x, y), s.screen.pixel(x, y)) << after << ": not presented " << x << ", " << y;
 }
 
-TEST(PresentedFrames, EveryChangeReachesTheDisplayAndLittleElse) {
-    // A pointer that sweeps to and fro and clicks now and then, and one that is left alone; each game from a
-    // seed of its own, kept through the game's seeding from the clock, so that every run plays the same games.
-    for (const std::uint32_t seed : {1u, 12345u, 424242u})
-        for (const bool playing : {true, false}) {
-            SCOPED_TRACE((playing ? "played, seed " : "left alone, seed ") + std::to_string(seed));
-            SkyOnScreen s(k_width, k_height);
-            s.sky.random().fix_seed(seed);
-            s.screen.keep_display();
-            s.load();
-            // The first frame of a screen that cannot show black by itself is presented whole.
-            const auto presented_at_start = s.screen.pixels_presented(), changed_at_start = s.screen.pixels_changed();
-            int step = 0;
-            const bool ended = quits([&] {
-                for (; step < 400; ++step) {
-                    if (playing) {
-                        const int sweep = (step * 23) % (2 * k_width);
-                        const Single x = static_cast<Single>((sweep < k_width ? sweep : 2 * k_width - 1 - sweep) * 15);
-                        s.sky.Form_MouseMove(0, 0, x, 240 * 15);
-                        paint_and_check(s, "a move");
-                        if (step % 12 == 11) {
-                            s.sky.Form_MouseDown(1, 0, x, 240 * 15);
-                            paint_and_check(s, "a click");
-                        }
-                    }
-                    // Both timers run at the clock's rate.
-                    s.sky.Timer3_Timer();
-                    paint_and_check(s, "a star frame");
-                    s.sky.Timer1_Timer();
-                    paint_and_check(s, "a tick");
-                    if (testing::Test::HasFatalFailure()) return;
+// Plays one game from `seed`, kept through the game's seeding from the clock so that every run plays it alike:
+// the pointer sweeps to and fro and clicks now and then, or is left alone.
+void play_and_check(std::uint32_t seed, bool playing) {
+    SCOPED_TRACE((playing ? "played, seed " : "left alone, seed ") + std::to_string(seed));
+    SkyOnScreen s(k_width, k_height);
+    s.sky.random().fix_seed(seed);
+    s.screen.keep_display();
+    s.load();
+    // The first frame of a screen that cannot show black by itself is presented whole.
+    const auto presented_at_start = s.screen.pixels_presented(), changed_at_start = s.screen.pixels_changed();
+    int step = 0;
+    const bool ended = quits([&] {
+        for (; step < 400; ++step) {
+            if (playing) {
+                const int sweep = (step * 23) % (2 * k_width);
+                const Single x = static_cast<Single>((sweep < k_width ? sweep : 2 * k_width - 1 - sweep) * 15);
+                s.sky.Form_MouseMove(0, 0, x, 240 * 15);
+                paint_and_check(s, "a move");
+                if (step % 12 == 11) {
+                    s.sky.Form_MouseDown(1, 0, x, 240 * 15);
+                    paint_and_check(s, "a click");
                 }
-            });
-            ASSERT_FALSE(testing::Test::HasFatalFailure()) << "at step " << step;
-            EXPECT_TRUE(ended) << "the game goes on after " << step << " steps";
-            // The end paints its message itself, inside the tick that ended the game.
-            if (ended) paint_and_check(s, "the end");
-            const auto presented = s.screen.pixels_presented() - presented_at_start;
-            const auto changed = s.screen.pixels_changed() - changed_at_start;
-            EXPECT_GT(changed, 0u);
-            EXPECT_LE(presented, changed * 3 / 2) << "over " << step << " steps";
+            }
+            // Both timers run at the clock's rate.
+            s.sky.Timer3_Timer();
+            paint_and_check(s, "a star frame");
+            s.sky.Timer1_Timer();
+            paint_and_check(s, "a tick");
+            if (testing::Test::HasFatalFailure()) return;
         }
+    });
+    ASSERT_FALSE(testing::Test::HasFatalFailure()) << "at step " << step;
+    EXPECT_TRUE(ended) << "the game goes on after " << step << " steps";
+    // The end paints its message itself, inside the tick that ended the game.
+    if (ended) paint_and_check(s, "the end");
+    const auto presented = s.screen.pixels_presented() - presented_at_start;
+    const auto changed = s.screen.pixels_changed() - changed_at_start;
+    EXPECT_GT(changed, 0u);
+    EXPECT_LE(presented, changed * 3 / 2) << "over " << step << " steps";
+}
+
+TEST(PresentedFrames, EveryChangeReachesTheDisplayAndLittleElse) {
+    for (const std::uint32_t seed : {1u, 12345u, 424242u})
+        for (const bool playing : {true, false}) play_and_check(seed, playing);
 }
 
 }  // namespace
