@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
+#include <optional>
 
 #include "game/pictures.h"
 #include "tests/e2e/compositor.h"
@@ -76,28 +78,57 @@ TEST_P(NativeWaylandOutput, FullscreenSteeredFiredQuitAndLost) {
         session.move_pointer(k_output.width + 50, k_output.height + 50);
         session.move_pointer(x, pointer_y);
     };
+    const auto label_shown = [&](const e2e::Image& shot) {
+        return std::count(shot.pixels.begin(), shot.pixels.end(), shot.as_shown(e2e::k_green)) > 2000 * scale * scale;
+    };
+    // A game started, and its ship brought to the pointer at `x` (in the game's pixels) once it shows; the shot
+    // that saw it there. The mothership is over the ship's first place about half a second after the first frame,
+    // and the ship is lost there unless the pointer's way in has come first. So the game is held still while the
+    // pointer comes in, and a game lost all the same before its ship moved is followed by another.
+    const auto start_steered_to = [&](int x) -> std::optional<e2e::Image> {
+        for (int attempt = 1; attempt <= 3; ++attempt) {
+            e2e::Game& game = session.start_game([&](e2e::Environment& environment) { weston.native(environment); });
+            if (!e2e::wait_until([&] { return ship_strokes(output_shot()) > 0 || !game.running(); }, 15s) ||
+                !game.running()) {
+                ADD_FAILURE() << "the game never showed; " << game.stderr_text();
+                return std::nullopt;
+            }
+            game.pause();
+            move_in(on_output(x));
+            game.resume();
+            std::optional<e2e::Image> shot;
+            bool lost = false;
+            const bool steered = e2e::wait_until(
+                [&] {
+                    shot = output_shot();
+                    if (shows_ship(*shot, logical, x, scale)) return true;
+                    lost = label_shown(*shot) || !game.running();
+                    return lost;
+                },
+                5s);
+            if (steered && !lost) return shot;
+            if (!lost) {
+                shot->save_ppm(session.dir() / "steered.ppm");
+                ADD_FAILURE() << "the ship is not under the pointer; "
+                              << (game.running() ? "the game runs" : game.stderr_text());
+                return std::nullopt;
+            }
+            std::cerr << "game " << attempt << " was lost before its ship moved\n";
+            game.wait_for_exit(40s);
+        }
+        ADD_FAILURE() << "every game was lost before its ship moved";
+        return std::nullopt;
+    };
 
     if (GetParam().plays) {
         SCOPED_TRACE("a game played and quit");
-        e2e::Game& game = session.start_game([&](e2e::Environment& environment) { weston.native(environment); });
         // The compositor tells a window where the pointer is only when it moves over it: once the game shows, the
         // pointer moves, and the ship stands where it is, at the bottom of a screen the output's size: the window
         // covers the output.
-        ASSERT_TRUE(e2e::wait_until([&] { return ship_strokes(output_shot()) > 0 || !game.running(); }, 15s))
-            << "the game never showed";
-        ASSERT_TRUE(game.running()) << game.stderr_text();
         const int start_x = e2e::pointer_x_clear_of_aliens(logical, logical.width / 4);
-        move_in(on_output(start_x));
-        std::optional<e2e::Image> shot;
-        const bool steered = e2e::wait_until(
-            [&] {
-                shot = output_shot();
-                return shows_ship(*shot, logical, start_x, scale) || !game.running();
-            },
-            5s);
-        if (!steered || !shows_ship(*shot, logical, start_x, scale)) shot->save_ppm(session.dir() / "start.ppm");
-        ASSERT_TRUE(steered && shows_ship(*shot, logical, start_x, scale))
-            << "the ship is not under the pointer; " << (game.running() ? "the game runs" : game.stderr_text());
+        const std::optional<e2e::Image> shot = start_steered_to(start_x);
+        ASSERT_TRUE(shot);
+        e2e::Game& game = session.game();
         EXPECT_TRUE(in_whole_blocks(*shot, scale, pointer_area(on_output(start_x), pointer_y, scale)));
 
         const int to_x = e2e::pointer_x_clear_of_aliens(logical, logical.width * 3 / 4);
@@ -122,31 +153,15 @@ TEST_P(NativeWaylandOutput, FullscreenSteeredFiredQuitAndLost) {
     }
     {
         SCOPED_TRACE("a game lost");
-        e2e::Game& game = session.start_game([&](e2e::Environment& environment) { weston.native(environment); });
-        ASSERT_TRUE(e2e::wait_until([&] { return ship_strokes(output_shot()) > 0 || !game.running(); }, 15s));
         // Clear of the aliens, the ship is lost to a mothership's bomb, seconds into the game: time to see it.
         const int lost_x = e2e::pointer_x_clear_of_aliens(logical, logical.width / 2);
-        move_in(on_output(lost_x));
-        std::optional<e2e::Image> shot;
-        EXPECT_TRUE(e2e::wait_until(
-                        [&] {
-                            shot = output_shot();
-                            return shows_ship(*shot, logical, lost_x, scale) || !game.running();
-                        },
-                        5s) &&
-                    shows_ship(*shot, logical, lost_x, scale))
-            << "the ship is not where the pointer came in";
+        const std::optional<e2e::Image> shot = start_steered_to(lost_x);
+        ASSERT_TRUE(shot);
+        e2e::Game& game = session.game();
         EXPECT_TRUE(in_whole_blocks(*shot, scale, pointer_area(on_output(lost_x), pointer_y, scale)));
         // The end's label: its green box over the stars, in whole blocks.
         std::optional<e2e::Image> end;
-        EXPECT_TRUE(e2e::wait_until(
-            [&] {
-                end = output_shot();
-                return std::count(end->pixels.begin(), end->pixels.end(), end->as_shown(e2e::k_green)) >
-                           2000 * scale * scale ||
-                       !game.running();
-            },
-            40s))
+        EXPECT_TRUE(e2e::wait_until([&] { return label_shown(*(end = output_shot())) || !game.running(); }, 40s))
             << "no end's label";
         ASSERT_TRUE(end && game.running()) << "the game ended before its label was seen";
         const e2e::Box pointer = pointer_area(on_output(lost_x), pointer_y, scale);
