@@ -106,13 +106,13 @@ TEST_P(NativeWaylandOutput, FullscreenSteeredFiredQuitAndLost) {
                     return lost;
                 },
                 5s);
-            if (steered && !lost) return shot;
-            if (!lost) {
+            if (!steered) {
                 shot->save_ppm(session.dir() / "steered.ppm");
                 ADD_FAILURE() << "the ship is not under the pointer; "
                               << (game.running() ? "the game runs" : game.stderr_text());
                 return std::nullopt;
             }
+            if (!lost) return shot;
             std::cerr << "game " << attempt << " was lost before its ship moved\n";
             game.wait_for_exit(40s);
         }
