@@ -84,13 +84,25 @@ TEST_P(NativeWaylandOutput, FullscreenSteeredFiredQuitAndLost) {
     // A game started, and its ship brought to the pointer at `x` (in the game's pixels) once it shows; the shot
     // that saw it there. The mothership is over the ship's first place about half a second after the first frame,
     // and the ship is lost there unless the pointer's way in has come first. So the game is held still while the
-    // pointer comes in, and a game lost all the same before its ship moved is followed by another.
+    // pointer comes in, and a game lost all the same before its ship moved is followed by another, as is one that
+    // ended quietly before it showed.
     const auto start_steered_to = [&](int x) -> std::optional<e2e::Image> {
         for (int attempt = 1; attempt <= 3; ++attempt) {
             e2e::Game& game = session.start_game([&](e2e::Environment& environment) { weston.native(environment); });
             if (!e2e::wait_until([&] { return ship_strokes(output_shot()) > 0 || !game.running(); }, 15s) ||
                 !game.running()) {
-                ADD_FAILURE() << "the game never showed; " << game.stderr_text();
+                const auto status = game.wait_for_exit(0s);
+                // On a loaded machine a game here has been seen to end by itself, with status 0 and nothing said,
+                // before its first frame showed (about one run of the end-to-end tests in three, four at once on
+                // two processors). Another game is started; one that fails otherwise fails the test.
+                if (status && status->exited && status->code == 0 && game.stderr_text().empty() && weston.running()) {
+                    std::cerr << "game " << attempt << " ended with status 0 before it showed\n";
+                    continue;
+                }
+                ADD_FAILURE() << "the game never showed; "
+                              << (status ? "it ended: " + status->describe() : std::string("it runs")) << "; "
+                              << game.stderr_text() << (weston.running() ? "" : "; weston had ended: ")
+                              << (weston.running() ? "" : weston.log());
                 return std::nullopt;
             }
             game.pause();
@@ -116,7 +128,7 @@ TEST_P(NativeWaylandOutput, FullscreenSteeredFiredQuitAndLost) {
             std::cerr << "game " << attempt << " was lost before its ship moved\n";
             game.wait_for_exit(40s);
         }
-        ADD_FAILURE() << "every game was lost before its ship moved";
+        ADD_FAILURE() << "every game was lost, or ended, before its ship moved";
         return std::nullopt;
     };
 
