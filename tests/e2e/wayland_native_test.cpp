@@ -92,17 +92,17 @@ TEST_P(NativeWaylandOutput, FullscreenSteeredFiredQuitAndLost) {
             if (!e2e::wait_until([&] { return ship_strokes(output_shot()) > 0 || !game.running(); }, 15s) ||
                 !game.running()) {
                 const auto status = game.wait_for_exit(0s);
+                const bool weston_runs = weston.running();
                 // On a loaded machine a game here has been seen to end by itself, with status 0 and nothing said,
                 // before its first frame showed (about one run of the end-to-end tests in three, four at once on
                 // two processors). Another game is started; one that fails otherwise fails the test.
-                if (status && status->exited && status->code == 0 && game.stderr_text().empty() && weston.running()) {
+                if (status && status->exited && status->code == 0 && game.stderr_text().empty() && weston_runs) {
                     std::cerr << "game " << attempt << " ended with status 0 before it showed\n";
                     continue;
                 }
                 ADD_FAILURE() << "the game never showed; "
                               << (status ? "it ended: " + status->describe() : std::string("it runs")) << "; "
-                              << game.stderr_text() << (weston.running() ? "" : "; weston had ended: ")
-                              << (weston.running() ? "" : weston.log());
+                              << game.stderr_text() << (weston_runs ? "" : "; weston had ended: " + weston.log());
                 return std::nullopt;
             }
             game.pause();
