@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
@@ -81,23 +82,26 @@ TEST_P(NativeWaylandOutput, FullscreenSteeredFiredQuitAndLost) {
     const auto label_shown = [&](const e2e::Image& shot) {
         return std::count(shot.pixels.begin(), shot.pixels.end(), shot.as_shown(e2e::k_green)) > 2000 * scale * scale;
     };
+    // The file of the session's disk audio driver, made as the sound device opens: only a game's end opens it.
+    const std::filesystem::path end_sound = session.dir() / "audio.raw";
     // A game started, and its ship brought to the pointer at `x` (in the game's pixels) once it shows; the shot
     // that saw it there. The mothership is over the ship's first place about half a second after the first frame,
     // and the ship is lost there unless the pointer's way in has come first. So the game is held still while the
-    // pointer comes in, and a game lost all the same before its ship moved is followed by another, as is one that
-    // ended quietly before it showed.
+    // pointer comes in, and a game lost all the same before its ship moved is followed by another. So is a game
+    // lost before any look at the output saw its ship: on a loaded machine its message came 1.1 to 2 s after it
+    // started, and the test's first look can come later. It ends with status 0 and nothing said, its sound played.
     const auto start_steered_to = [&](int x) -> std::optional<e2e::Image> {
         for (int attempt = 1; attempt <= 3; ++attempt) {
+            std::error_code ignored;
+            std::filesystem::remove(end_sound, ignored);
             e2e::Game& game = session.start_game([&](e2e::Environment& environment) { weston.native(environment); });
             if (!e2e::wait_until([&] { return ship_strokes(output_shot()) > 0 || !game.running(); }, 15s) ||
                 !game.running()) {
                 const auto status = game.wait_for_exit(0s);
                 const bool weston_runs = weston.running();
-                // On a loaded machine a game here has been seen to end by itself, with status 0 and nothing said,
-                // before its first frame showed (about one run of the end-to-end tests in three, four at once on
-                // two processors). Another game is started; one that fails otherwise fails the test.
-                if (status && status->exited && status->code == 0 && game.stderr_text().empty() && weston_runs) {
-                    std::cerr << "game " << attempt << " ended with status 0 before it showed\n";
+                if (status && status->exited && status->code == 0 && game.stderr_text().empty() &&
+                    std::filesystem::exists(end_sound)) {
+                    std::cerr << "game " << attempt << " was lost before it was seen\n";
                     continue;
                 }
                 ADD_FAILURE() << "the game never showed; "
