@@ -91,14 +91,5 @@ in_whole_blocks "the end's label"
 label_left=$(convert "$shot" -fill black +opaque '#00FF00' -trim -format '%X' info: | tr -d +)
 [ "$label_left" = 404 ] || fail "the label's green starts $label_left pixels in, not 404"
 
-deadline=$((SECONDS + 30))
-while kill -0 "$game_pid" 2>/dev/null; do
-  [ $SECONDS -lt $deadline ] || fail "the game did not end within 30 s of its label"
-  sleep 0.1
-done
-status=0
-wait "$game_pid" || status=$?
-game_pid=
-[ "$status" -eq 0 ] || { cat "$dir/err" >&2; fail "the game exited with $status"; }
-[ -s "$dir/audio.raw" ] || fail "the end played no sound"
+expect_end_with_its_sound
 echo "korvane.exe at 200 % in a bare prefix: 2 x 2 blocks throughout, the label in the zip's face, exit 0"

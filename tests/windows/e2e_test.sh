@@ -51,14 +51,5 @@ poll 60 at_least '#00FF00' 5000 || fail "no lost game's label"
 # The message in the label's face: magenta letters on the green label.
 at_least '#FF00FF' 500 || fail "the label has no message"
 
-deadline=$((SECONDS + 30))
-while kill -0 "$game_pid" 2>/dev/null; do
-  [ $SECONDS -lt $deadline ] || fail "the game did not end within 30 s of its label"
-  sleep 0.1
-done
-status=0
-wait "$game_pid" || status=$?
-game_pid=
-[ "$status" -eq 0 ] || { cat "$dir/err" >&2; fail "the game exited with $status"; }
-[ -s "$dir/audio.raw" ] || fail "the end played no sound"
+expect_end_with_its_sound
 echo "korvane.exe under wine: black start, aliens, ship, the lost game's label, its sound, exit 0"
