@@ -132,7 +132,7 @@ TEST_P(NativeWaylandOutput, FullscreenSteeredFiredQuitAndLost) {
             std::cerr << "game " << attempt << " was lost before its ship moved\n";
             game.wait_for_exit(40s);
         }
-        ADD_FAILURE() << "every game was lost, or ended, before its ship moved";
+        ADD_FAILURE() << "every game was lost before its ship moved";
         return std::nullopt;
     };
 
