@@ -1,7 +1,10 @@
 // What the game hears of SDL's events: the form's button sets and shift states, the keys' codes, the exposures
-// that bring the frame again, and the many events it never hears of. No window: the events are made by hand.
+// that bring the frame again (and the log of X11's own until SDL's event for them), and the many events it never
+// hears of. No window: the events are made by hand.
 
 #include "forms/screen/sdl/sdl_events.h"
+
+#include "forms/screen/sdl/exposure_log.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +15,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -258,27 +262,40 @@ TEST(SdlEvents, ASizeChangeBringsTheWholeFrameOnceTheSurfaceIsOld) {
     }
 }
 
-// Where the window system's exposures are read, each brings its own area and SDL's, which name none, are left
-// aside; elsewhere SDL's bring the whole frame.
-TEST(SdlEvents, AnExposureBringsItsAreaOrTheWholeFrame) {
+// Where the window system's exposures are read, SDL's, which name no area, are no exposure of the whole frame
+// (the screen hands on the areas they bring, ExposureLog below); elsewhere they bring the whole frame. A message
+// of the window system's own is heard nowhere.
+TEST(SdlEvents, AnExposureOfSdlsBringsTheWholeFrameOnlyWhereNoAreasAreRead) {
     const SDL_Event sdls = window_event(SDL_WINDOWEVENT_EXPOSED);
     EXPECT_HEARD(sdls, x11_context(), std::nullopt);
     EXPECT_HEARD(sdls, page_context(), exposed());
+    EXPECT_HEARD(blank(SDL_SYSWMEVENT), x11_context(), std::nullopt);
+    EXPECT_HEARD(blank(SDL_SYSWMEVENT), page_context(), std::nullopt);
+}
 
-    const SDL_Event system = blank(SDL_SYSWMEVENT);
-    EventContext context = x11_context();
-    context.window_system_exposure = screen::Rect{10, 20, 300, 40};
-    EXPECT_HEARD(system, context, exposed({10, 20, 300, 40}));
-    context.window_system_exposure = screen::Rect{0, 0, 1920, 1080};
-    EXPECT_HEARD(system, context, exposed({0, 0, 1920, 1080}));
+// The exposures read off X11's connection until SDL's exposed event for them: in the order they came, but for
+// those of nothing and those the server sent before it read the request that brought the whole frame.
+TEST(ExposureLog, HandsOnTheAreasSinceTheLastTakeThatTheWholeFrameDidNotAnswer) {
+    screen::ExposureLog log;
+    EXPECT_TRUE(log.take(0).empty());
+
+    log.record(7, {10, 20, 300, 40});
+    log.record(8, {0, 0, 1920, 1080});
     // An exposure of nothing is none: it would read as one of the whole frame.
-    context.window_system_exposure = screen::Rect{10, 20, 0, 40};
-    EXPECT_HEARD(system, context, std::nullopt);
-    context.window_system_exposure = screen::Rect{10, 20, 300, 0};
-    EXPECT_HEARD(system, context, std::nullopt);
-    // No exposure of the window: another of the window system's messages, or one the whole frame has answered.
-    context.window_system_exposure = std::nullopt;
-    EXPECT_HEARD(system, context, std::nullopt);
+    log.record(9, {10, 20, 0, 40});
+    log.record(9, {10, 20, 300, 0});
+    // Before any whole frame, every area counts.
+    EXPECT_EQ(log.take(0), (std::vector<screen::Rect>{{10, 20, 300, 40}, {0, 0, 1920, 1080}}));
+    EXPECT_TRUE(log.take(0).empty()) << "a take empties the log";
+
+    // The whole frame was request 12: the exposures sent before the server read it ask for nothing more, those
+    // sent at it or after it for their areas.
+    log.record(11, {0, 0, 640, 480});
+    log.record(12, {5, 6, 7, 8});
+    log.record(30, {1, 2, 3, 4});
+    EXPECT_EQ(log.take(12), (std::vector<screen::Rect>{{5, 6, 7, 8}, {1, 2, 3, 4}}));
+    log.record(11, {0, 0, 640, 480});
+    EXPECT_TRUE(log.take(12).empty());
 }
 
 // Only a screen that pauses while unseen hears that it is hidden and shown; focus, the pointer's coming and going

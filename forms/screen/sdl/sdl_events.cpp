@@ -93,14 +93,6 @@ std::optional<InputEvent> translate_event(const SDL_Event& event, const EventCon
             return input;
         }
         case SDL_WINDOWEVENT: return window_input(event.window, context);
-        case SDL_SYSWMEVENT:
-            // An exposure of nothing would read as one of the whole frame.
-            if (const auto& area = context.window_system_exposure; area && !area->empty()) {
-                InputEvent input{InputKind::Exposed};
-                input.area = *area;
-                return input;
-            }
-            return std::nullopt;
         case SDL_QUIT: return InputEvent{InputKind::Closed};
         default: return std::nullopt;
     }

@@ -1,10 +1,9 @@
 #pragma once
 // SDL's events as the screen's input: which of them the game hears of, and as what. A plain function of the event
 // and of what the screen knows as it reads it, so that every mapping can be checked without a window. What needs
-// the window or its display stays with the screen (sdl_screen.cpp): the queue's filter that lets only exposures of
-// the window in among X11's messages, which runs as SDL queues them, and the screen's state it reads; the reading
-// of an exposure's area from X11's own event, behind the platform's hints (exposed_area, window_hints.h); a lost
-// display's quit; and taking the window's surface again after a size change.
+// the window or its display stays with the screen (sdl_screen.cpp): the screen's state it reads; the areas of the
+// window system's own exposures that SDL's exposed event brings, behind the platform's hints (take_exposures,
+// window_hints.h); a lost display's quit; and taking the window's surface again after a size change.
 
 #include <SDL_events.h>
 
@@ -21,15 +20,12 @@ struct EventContext {
     // SDL_GetModState(): a mouse event carries no modifiers of its own, so a click has those held as it is read.
     Uint16 modifiers = 0;
     // The window system's own exposures are read, each with its area (reads_exposures_itself()): SDL's exposed
-    // events, which name no area, are left aside.
+    // events, which name no area, are no exposure of the whole frame; the screen hands on those areas instead.
     bool exposures_from_window_system = false;
     // The window's surface was taken after its last size change: a size change then asks for nothing more.
     bool surface_current = false;
     // The screen says when it is no longer seen and when it is seen again (pauses_while_hidden()).
     bool reports_visibility = false;
-    // For a window-system event: what of the window it asks to have drawn again (exposed_area()), nullopt where it
-    // is no exposure of the window.
-    std::optional<Rect> window_system_exposure;
 };
 
 // The input an SDL event is to the game, nullopt for an event the game has no use for or one of another window (an

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <deque>
 #include <vector>
 
 #include "forms/platform/printable.h"
@@ -81,10 +82,6 @@ public:
           window_surface_(options.window_surface ? options.window_surface : SDL_GetWindowSurface) {
         if (options.pointer && options.pointer->width > 0) set_pointer(*options.pointer);
         SDL_ShowCursor(SDL_ENABLE);
-        if (reads_exposures_itself()) {
-            SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-            SDL_SetEventFilter(keep_exposures_alone, this);
-        }
         SDL_AddEventWatch(note_size_change, this);
         // The window maps black from its own background; its surface is made when the first frame is composed.
         prepare_window(window_);
@@ -92,7 +89,6 @@ public:
 
     ~SdlScreen() override {
         SDL_DelEventWatch(note_size_change, this);
-        if (reads_exposures_itself()) SDL_SetEventFilter(nullptr, nullptr);
         if (window_outlives_game()) return;
         rendered_.reset();
         SDL_DestroyWindow(window_);
@@ -156,6 +152,7 @@ public:
     }
 
     std::optional<InputEvent> wait_event(std::optional<Clock::time_point> deadline) override {
+        if (auto exposure = next_exposure()) return exposure;
         for (;;) {
             SDL_Event event;
             int got;
@@ -187,6 +184,7 @@ public:
     }
 
     std::optional<InputEvent> poll_event() override {
+        if (auto exposure = next_exposure()) return exposure;
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (auto input = translate(event)) return input;
@@ -214,16 +212,6 @@ private:
         cursor_ = SDL_CreateColorCursor(picture, image.hot_x, image.hot_y);
         SDL_FreeSurface(picture);
         if (cursor_) SDL_SetCursor(cursor_);
-    }
-
-    // Every X event comes as a message of its own, the pointer's motions among them, just before the event SDL
-    // makes of it: only an exposure of the window is let into the queue, so that a motion is the first event a
-    // wait returns and not the second, after a needless pump of its own.
-    static int keep_exposures_alone(void* screen, SDL_Event* event) {
-        if (event->type != SDL_SYSWMEVENT) return 1;
-        const auto* self = static_cast<const SdlScreen*>(screen);
-        const auto area = exposed_area(self->window_, *event->syswm.msg, self->whole_frame_given_);
-        return area && !area->empty() ? 1 : 0;
     }
 
     // SDL makes a window's surface anew when it sends a size change, and the event is read later: a size change
@@ -276,6 +264,15 @@ private:
                           surface_->pitch);
     }
 
+    // The next of the window system's exposures that SDL's last exposed event brought, each an input of its own.
+    std::optional<InputEvent> next_exposure() {
+        if (exposures_.empty()) return std::nullopt;
+        InputEvent input{InputKind::Exposed};
+        input.area = exposures_.front();
+        exposures_.pop_front();
+        return input;
+    }
+
     // The game's input of an event, after what the window system is told or asked as the event is read.
     std::optional<InputEvent> translate(const SDL_Event& event) {
         // A display that went away is no close of the window's: the game cannot go on, and says so.
@@ -290,8 +287,12 @@ private:
         context.exposures_from_window_system = reads_exposures_itself();
         context.surface_current = surface_taken_ && !size_changed_since_taken_;
         context.reports_visibility = pauses_while_hidden();
-        if (event.type == SDL_SYSWMEVENT)
-            context.window_system_exposure = exposed_area(window_, *event.syswm.msg, whole_frame_given_);
+        // SDL's exposed event brings the window system's exposures that came with it, each with its area.
+        if (context.exposures_from_window_system && event.type == SDL_WINDOWEVENT &&
+            event.window.event == SDL_WINDOWEVENT_EXPOSED && event.window.windowID == window_id_) {
+            for (const Rect& area : take_exposures(window_, whole_frame_given_)) exposures_.push_back(area);
+            return next_exposure();
+        }
         auto input = translate_event(event, context);
         // The old surface is gone with the old size.
         if (input && event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
@@ -318,6 +319,7 @@ private:
     unsigned long whole_frame_given_ = 0;
     std::vector<std::uint32_t> own_;
     std::vector<SDL_Rect> update_;
+    std::deque<Rect> exposures_;  // brought by SDL's last exposed event and not yet handed on
 };
 
 }  // namespace

@@ -3,10 +3,9 @@
 // and Wayland, whichever SDL opened (window_hints_linux.cpp), Windows (window_hints_windows.cpp) and the browser's
 // page (window_hints_web.cpp); where there is none of them, they do nothing (window_hints_none.cpp).
 
-#include <SDL_events.h>
 #include <SDL_video.h>
 
-#include <optional>
+#include <vector>
 
 #include "forms/screen/screen.h"
 
@@ -35,17 +34,17 @@ Uint32 covering_flags();
 // order) is asked once more, once a game.
 void window_moved(SDL_Window* window, int x, int y, const SDL_Rect& monitor);
 
-// Where the window system's own messages say which part of the window must be drawn again (X11's exposures, each
-// with its area), SDL hands them over as window-system events and its own exposed events, which name no area and
-// stand for several merged, are left aside. There the window shows black wherever nothing has been presented to
-// it (prepare_window's background), so a black first frame need bring only what is drawn over the black; and the
-// exposures that the server sends a newly mapped window before the program has drawn it ask for nothing more.
-// Elsewhere the first frame and each exposure bring the whole frame.
+// Where the window system's own exposures say which part of the window must be drawn again (X11's, each with its
+// area), they are read as they come off the connection (prepare_window starts that), and SDL's exposed event,
+// which names no area and stands for several merged, brings those read since the last. There the window shows
+// black wherever nothing has been presented to it (prepare_window's background), so a black first frame need bring
+// only what is drawn over the black; and the exposures that the server sends a newly mapped window before the
+// program has drawn it ask for nothing more. Elsewhere the first frame and each exposure bring the whole frame.
 bool reads_exposures_itself();
 
-// What of the window a window-system message asks to have drawn again: nullopt where it is no exposure of that
-// window, or one sent before the request numbered `whole_frame_given` brought the whole frame.
-std::optional<Rect> exposed_area(SDL_Window* window, const SDL_SysWMmsg& message, unsigned long whole_frame_given);
+// The areas of the window that the exposures read since the last call ask to have drawn again, but for those sent
+// before the request numbered `whole_frame_given` brought the whole frame; none where the exposures are not read.
+std::vector<Rect> take_exposures(SDL_Window* window, unsigned long whole_frame_given);
 
 // Called before the first frame reaches the shown window. On X11 it clears the window, black on black: a server
 // that draws the pointer itself (Xvfb, Xvnc, a virtual machine's without a hardware cursor) keeps one region of

@@ -58,12 +58,12 @@ void after_present() {}
 
 bool reads_exposures_itself() { return video_driver_is("x11"); }
 
-std::optional<Rect> exposed_area([[maybe_unused]] SDL_Window* window, [[maybe_unused]] const SDL_SysWMmsg& message,
+std::vector<Rect> take_exposures([[maybe_unused]] SDL_Window* window,
                                  [[maybe_unused]] unsigned long whole_frame_given) {
 #if KORVANE_X11
-    if (video_driver_is("x11")) return x11::exposed_area(window, message, whole_frame_given);
+    if (video_driver_is("x11")) return x11::take_exposures(whole_frame_given);
 #endif
-    return std::nullopt;
+    return {};
 }
 
 void first_frame_coming([[maybe_unused]] SDL_Window* window) {

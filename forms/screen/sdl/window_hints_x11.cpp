@@ -5,10 +5,14 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+// Xlib's interface for extensions, for the hook that reads exposures as they arrive.
+#include <X11/Xlibint.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <vector>
+
+#include "forms/screen/sdl/exposure_log.h"
 
 namespace screen::x11 {
 
@@ -25,6 +29,34 @@ int report_lost_display(Display*) {
     static const char k_line[] = "korvane: lost the connection to the display\n";
     [[maybe_unused]] const auto written = write(STDERR_FILENO, k_line, sizeof k_line - 1);
     _exit(1);
+}
+
+// The window whose exposures are read, the log they go to, and Xlib's own reading of an exposure, which the hook
+// calls first. There is one window at a time.
+Window watched_window = None;
+ExposureLog exposures;
+Bool (*xlib_reads_exposure)(Display*, XEvent*, xEvent*) = nullptr;
+
+// Called by Xlib for each exposure it reads off the connection, before SDL sees it. SDL's exposed event for it
+// names no area, and without this only a message SDL made of every X event, the pointer's motions among them,
+// would carry one. Only the log is touched here: Xlib holds the display.
+Bool note_exposure(Display* display, XEvent* event, xEvent* wire) {
+    const Bool kept = xlib_reads_exposure(display, event, wire);
+    if (kept && event->type == Expose && event->xexpose.window == watched_window) {
+        const XExposeEvent& exposure = event->xexpose;
+        // The serial is the last request the server had read when it sent the exposure.
+        exposures.record(exposure.serial, {exposure.x, exposure.y, exposure.width, exposure.height});
+    }
+    return kept;
+}
+
+// Starts reading the window's exposures.
+void watch_exposures(Display* display, Window window) {
+    // A display opened again may have its predecessor's address: the hook is set every time, over itself at most.
+    const auto previous = XESetWireToEvent(display, Expose, note_exposure);
+    if (previous != note_exposure) xlib_reads_exposure = previous;
+    watched_window = window;
+    exposures.take(0);
 }
 
 constexpr long k_net_wm_state_remove = 0;
@@ -68,6 +100,7 @@ void prepare_window(SDL_Window* window) {
     Display* display = info.info.x11.display;
     const Window x_window = info.info.x11.window;
     XSetWindowBackground(display, x_window, BlackPixel(display, DefaultScreen(display)));
+    watch_exposures(display, x_window);
 
     // flags, functions, decorations, input mode, status: only the decorations are given, and they are none.
     constexpr long k_decorations_given = 1L << 1;
@@ -108,16 +141,7 @@ void window_moved(SDL_Window* window, int x, int y, const SDL_Rect& monitor) {
     XFlush(display);
 }
 
-std::optional<Rect> exposed_area(SDL_Window* window, const SDL_SysWMmsg& message, unsigned long whole_frame_given) {
-    // Every X event comes this way (the pointer's motions among them): the message itself is looked at first.
-    if (message.subsystem != SDL_SYSWM_X11 || message.msg.x11.event.type != Expose) return std::nullopt;
-    const XEvent& event = message.msg.x11.event;
-    SDL_SysWMinfo info;
-    if (!on_x11(window, info) || event.xexpose.window != info.info.x11.window) return std::nullopt;
-    // The serial is the last request the server had read when it sent the exposure.
-    if (whole_frame_given != 0 && event.xexpose.serial < whole_frame_given) return std::nullopt;
-    return Rect{event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height};
-}
+std::vector<Rect> take_exposures(unsigned long whole_frame_given) { return exposures.take(whole_frame_given); }
 
 void clear_window(SDL_Window* window) {
     SDL_SysWMinfo info;

@@ -2,10 +2,9 @@
 // The window's hints on X11, and its end when the display is lost, which window_hints_linux.cpp and
 // errors_and_exits_linux.cpp call where SDL opened an X display.
 
-#include <SDL_events.h>
 #include <SDL_video.h>
 
-#include <optional>
+#include <vector>
 
 #include "forms/screen/screen.h"
 
@@ -14,7 +13,7 @@ namespace screen::x11 {
 void prepare_window(SDL_Window* window);
 void end_when_display_is_lost();
 void window_moved(SDL_Window* window, int x, int y, const SDL_Rect& monitor);
-std::optional<Rect> exposed_area(SDL_Window* window, const SDL_SysWMmsg& message, unsigned long whole_frame_given);
+std::vector<Rect> take_exposures(unsigned long whole_frame_given);
 unsigned long next_request(SDL_Window* window);
 void clear_window(SDL_Window* window);
 
