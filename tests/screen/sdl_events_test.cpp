@@ -296,6 +296,13 @@ TEST(ExposureLog, HandsOnTheAreasSinceTheLastTakeThatTheWholeFrameDidNotAnswer) 
     EXPECT_EQ(log.take(12), (std::vector<screen::Rect>{{5, 6, 7, 8}, {1, 2, 3, 4}}));
     log.record(11, {0, 0, 640, 480});
     EXPECT_TRUE(log.take(12).empty());
+
+    // An exposure that found no memory to be kept in asks for the whole window (an area of nothing), once.
+    log.record(13, {5, 6, 7, 8});
+    log.lose_one();
+    EXPECT_EQ(log.take(12), (std::vector<screen::Rect>{screen::Rect{}}));
+    log.record(14, {1, 2, 3, 4});
+    EXPECT_EQ(log.take(12), (std::vector<screen::Rect>{{1, 2, 3, 4}}));
 }
 
 // Only a screen that pauses while unseen hears that it is hidden and shown; focus, the pointer's coming and going
