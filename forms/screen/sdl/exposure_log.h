@@ -30,13 +30,20 @@ public:
     // area of nothing stands for the whole window, where an exposure was lost.
     std::vector<Rect> take(unsigned long whole_frame_given) {
         std::vector<Rect> areas;
-        if (lost_) areas.push_back(Rect{});
-        for (const Exposure& exposure : exposures_)
-            if (!lost_ && (whole_frame_given == 0 || exposure.serial >= whole_frame_given))
-                areas.push_back(exposure.area);
+        if (lost_) {
+            areas.push_back(Rect{});
+        } else {
+            for (const Exposure& exposure : exposures_)
+                if (whole_frame_given == 0 || exposure.serial >= whole_frame_given) areas.push_back(exposure.area);
+        }
+        clear();
+        return areas;
+    }
+
+    // Forgets every exposure recorded, and any lost.
+    void clear() noexcept {
         exposures_.clear();
         lost_ = false;
-        return areas;
     }
 
 private:

@@ -290,7 +290,7 @@ private:
         // SDL's exposed event brings the window system's exposures that came with it, each with its area.
         if (context.exposures_from_window_system && event.type == SDL_WINDOWEVENT &&
             event.window.event == SDL_WINDOWEVENT_EXPOSED && event.window.windowID == window_id_) {
-            for (const Rect& area : take_exposures(window_, whole_frame_given_)) exposures_.push_back(area);
+            for (const Rect& area : take_exposures(whole_frame_given_)) exposures_.push_back(area);
             return next_exposure();
         }
         auto input = translate_event(event, context);

@@ -44,7 +44,7 @@ bool reads_exposures_itself();
 
 // The areas of the window that the exposures read since the last call ask to have drawn again, but for those sent
 // before the request numbered `whole_frame_given` brought the whole frame; none where the exposures are not read.
-std::vector<Rect> take_exposures(SDL_Window* window, unsigned long whole_frame_given);
+std::vector<Rect> take_exposures(unsigned long whole_frame_given);
 
 // Called before the first frame reaches the shown window. On X11 it clears the window, black on black: a server
 // that draws the pointer itself (Xvfb, Xvnc, a virtual machine's without a hardware cursor) keeps one region of

@@ -58,8 +58,7 @@ void after_present() {}
 
 bool reads_exposures_itself() { return video_driver_is("x11"); }
 
-std::vector<Rect> take_exposures([[maybe_unused]] SDL_Window* window,
-                                 [[maybe_unused]] unsigned long whole_frame_given) {
+std::vector<Rect> take_exposures([[maybe_unused]] unsigned long whole_frame_given) {
 #if KORVANE_X11
     if (video_driver_is("x11")) return x11::take_exposures(whole_frame_given);
 #endif

@@ -22,7 +22,7 @@ void after_present() { emscripten_sleep(0); }
 
 bool reads_exposures_itself() { return false; }
 
-std::vector<Rect> take_exposures(SDL_Window*, unsigned long) { return {}; }
+std::vector<Rect> take_exposures(unsigned long) { return {}; }
 
 void first_frame_coming(SDL_Window*) {}
 

@@ -56,7 +56,7 @@ void watch_exposures(Display* display, Window window) {
     const auto previous = XESetWireToEvent(display, Expose, note_exposure);
     if (previous != note_exposure) xlib_reads_exposure = previous;
     watched_window = window;
-    exposures.take(0);
+    exposures.clear();
 }
 
 constexpr long k_net_wm_state_remove = 0;
