@@ -15,8 +15,13 @@ constexpr int k_label_padding_pixels = 2;  // space between a label's border and
 // out is off every screen anyway.
 constexpr double k_pixel_limit = 1.0e8;
 
+// Rounded to the nearest pixel, halves up, as lround does for sizes, which are never negative. Worked out here
+// rather than called: every paint sizes every control, and a move's paint would wait for the maths library's
+// code to come into the caches.
 int twips_to_pixel_size(double twips) {
-    return static_cast<int>(std::lround(std::clamp(twips / k_twips_per_pixel, 0.0, k_pixel_limit)));
+    const double pixels = std::clamp(twips / k_twips_per_pixel, 0.0, k_pixel_limit);
+    const double whole = std::floor(pixels);
+    return static_cast<int>(whole) + (pixels - whole >= 0.5 ? 1 : 0);
 }
 
 template <typename Control>

@@ -103,6 +103,30 @@ TEST(Surface, PSetPaintsThePixelThatHoldsItsTwipsAndPointReadsItBack) {
     EXPECT_EQ(f.sky.Point(30, 12659), k_black);
 }
 
+// A shape is as many pixels wide as its twips make, rounded to the nearest pixel with halves up.
+TEST(Surface, AShapesSizeIsItsTwipsRoundedToTheNearestPixelHalvesUp) {
+    const struct {
+        float width;  // twips
+        int pixels;
+    } cases[] = {
+        {7.4f, 0}, {7.5f, 1}, {15, 1}, {22.49f, 1}, {22.5f, 2}, {37.5f, 3}, {52.4f, 3}, {52.5f, 4},
+    };
+    constexpr Colour k_red = RGB(255, 0, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " twips");
+        FormOnScreen f;
+        f.sky.bomb.BorderColor = k_red;
+        f.sky.bomb.Left = 700 * k_px;
+        f.sky.bomb.Top = 100 * k_px;
+        f.sky.bomb.Width = c.width;
+        f.sky.bomb.Height = 10 * k_px;
+        f.sky.bomb.Visible = true;
+        f.sky.paint();
+        for (int x = 700; x < 700 + c.pixels; ++x) EXPECT_EQ(f.composed(x, 100), k_red) << "column " << x;
+        EXPECT_NE(f.composed(700 + c.pixels, 100), k_red) << "the column after the last";
+    }
+}
+
 TEST(Surface, PSetWithASystemColourPaintsWhatItStandsFor) {
     FormOnScreen f;
     const std::pair<Colour, Colour> cases[] = {

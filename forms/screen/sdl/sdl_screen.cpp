@@ -79,7 +79,9 @@ public:
           height_(monitor.h),
           title_(options.title),
           message_boxes_(options.message_boxes),
-          window_surface_(options.window_surface ? options.window_surface : SDL_GetWindowSurface) {
+          window_surface_(options.window_surface ? options.window_surface : SDL_GetWindowSurface),
+          reads_exposures_(reads_exposures_itself()),
+          reports_visibility_(pauses_while_hidden()) {
         if (options.pointer && options.pointer->width > 0) set_pointer(*options.pointer);
         SDL_ShowCursor(SDL_ENABLE);
         SDL_AddEventWatch(note_size_change, this);
@@ -131,8 +133,7 @@ public:
             return r.x == 0 && r.y == 0 && r.w == bounds.w && r.h == bounds.h;
         });
         if (shown_ && !presented_shown_) first_frame_coming(window_);
-        if (shown_ && (whole || (!presented_shown_ && reads_exposures_itself())))
-            whole_frame_given_ = next_request(window_);
+        if (shown_ && (whole || (!presented_shown_ && reads_exposures_))) whole_frame_given_ = next_request(window_);
         if (shown_) presented_shown_ = true;
         if (rendered_) rendered_->present(update_);
         else SDL_UpdateWindowSurfaceRects(window_, update_.data(), static_cast<int>(update_.size()));
@@ -192,7 +193,7 @@ public:
         return std::nullopt;
     }
 
-    bool shows_until_drawn(std::uint32_t pixel) const override { return pixel == 0 && reads_exposures_itself(); }
+    bool shows_until_drawn(std::uint32_t pixel) const override { return pixel == 0 && reads_exposures_; }
 
     void show_error(const std::string& message) override {
         if (!message_boxes_) return;
@@ -284,9 +285,9 @@ private:
         EventContext context;
         context.window_id = window_id_;
         context.modifiers = static_cast<Uint16>(SDL_GetModState());
-        context.exposures_from_window_system = reads_exposures_itself();
+        context.exposures_from_window_system = reads_exposures_;
         context.surface_current = surface_taken_ && !size_changed_since_taken_;
-        context.reports_visibility = pauses_while_hidden();
+        context.reports_visibility = reports_visibility_;
         // SDL's exposed event brings the window system's exposures that came with it, each with its area.
         if (context.exposures_from_window_system && event.type == SDL_WINDOWEVENT &&
             event.window.event == SDL_WINDOWEVENT_EXPOSED && event.window.windowID == window_id_) {
@@ -309,6 +310,9 @@ private:
     std::string title_;
     bool message_boxes_;
     WindowSurfaceGetter window_surface_;
+    // What the video driver that opened the display does, asked once: every event reads both.
+    const bool reads_exposures_;
+    const bool reports_visibility_;
     bool surface_taken_ = false;
     bool direct_ = false;
     bool shown_ = false;
