@@ -114,14 +114,27 @@ bool has_fixed_frame_size(const WaveHeader& header) {
     return header.encoding != k_ms_adpcm && header.encoding != k_ima_adpcm;
 }
 
-// Float samples that are not numbers, or are infinite, made silence: converting them to integers is undefined.
-void silence_non_finite(Uint8* data, std::size_t bytes, SDL_AudioFormat format) {
+// Beyond this many times full scale no float sample means anything more than full scale.
+constexpr float k_float_sample_limit = 1000.0f;
+
+// Float samples that are not numbers, or are infinite, made silence, and the rest kept within a thousand times
+// full scale: converting what is not a number to integers is undefined, and samples near the float's limit
+// overflow in the converter's sums (channels mixed down, the resampler's filter) to infinities whose difference
+// is no number.
+void tame_float_samples(Uint8* data, std::size_t bytes, SDL_AudioFormat format) {
     if (!SDL_AUDIO_ISFLOAT(format) || SDL_AUDIO_BITSIZE(format) != 32) return;
-    // The byte that holds the sign and the exponent's top seven bits, and the one with its lowest bit.
-    const std::size_t high = SDL_AUDIO_ISBIGENDIAN(format) ? 0 : 3;
-    const std::size_t next = SDL_AUDIO_ISBIGENDIAN(format) ? 1 : 2;
+    const bool big_endian = SDL_AUDIO_ISBIGENDIAN(format);
     for (std::size_t at = 0; at + 4 <= bytes; at += 4) {
-        if ((data[at + high] & 0x7F) == 0x7F && (data[at + next] & 0x80) != 0) std::memset(data + at, 0, 4);
+        Uint8* const bytes_of = data + at;
+        std::uint32_t bits = 0;
+        for (std::size_t i = 0; i < 4; ++i) bits = bits << 8 | bytes_of[big_endian ? i : 3 - i];
+        float sample;
+        std::memcpy(&sample, &bits, sizeof sample);
+        const float tamed =
+            std::isfinite(sample) ? std::clamp(sample, -k_float_sample_limit, k_float_sample_limit) : 0.0f;
+        if (tamed == sample) continue;  // never so for a sample that is not a number
+        std::memcpy(&bits, &tamed, sizeof bits);
+        for (std::size_t i = 0; i < 4; ++i) bytes_of[big_endian ? 3 - i : i] = static_cast<Uint8>(bits >> (8 * i));
     }
 }
 
@@ -260,7 +273,7 @@ std::optional<Samples> decode_wave(std::vector<std::uint8_t> bytes, AudioFormat 
     }
     const std::size_t frames = std::min(raw_bytes / frame_bytes, kept_frames);
     if (frames == 0) return std::nullopt;
-    silence_non_finite(audio.get(), frames * frame_bytes, layout.format);
+    tame_float_samples(audio.get(), frames * frame_bytes, layout.format);
 
     std::optional<Samples> samples = convert(audio.get(), frames, layout, format);
     if (!samples || samples->empty()) return std::nullopt;

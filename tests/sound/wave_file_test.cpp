@@ -94,6 +94,22 @@ TEST(WaveFile, FloatSamplesThatAreNoNumbersAreSilence) {
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR((*samples)[i], expected[i], 1) << i;
 }
 
+// Float samples near the float's limit, mixed down and resampled, play at full scale: summed as they are, they
+// would overflow to infinities whose difference is no number, which comes out at the opposite full scale.
+TEST(WaveFile, FloatSamplesNearTheLimitMixedAndResampledPlayAtFullScale) {
+    const float k_top = std::numeric_limits<float>::max();
+    const std::vector<float> floats(2 * 2205, k_top);  // a tenth of a second of two channels at 22050 Hz
+    Bytes data(floats.size() * 4);
+    std::memcpy(data.data(), floats.data(), data.size());
+    const sound::AudioFormat mono{44100, 1};
+    const std::optional<Samples> samples =
+        sound::decode_wave(wave_bytes(wave_format(22050, 2, 32, 3), data), mono, {1 << 20, 10.0});
+    ASSERT_TRUE(samples);
+    ASSERT_EQ(samples->size(), 4410u);
+    // The resampler rings where the sound begins and ends; between, the sound is one full-scale level.
+    for (std::size_t i = samples->size() / 4; i < samples->size() * 3 / 4; ++i) ASSERT_EQ((*samples)[i], 32767) << i;
+}
+
 TEST(WaveFile, SoundLongerThanTheLimitIsCut) {
     TempDir dir;
     write_file(dir.path() / "long.wav", sine_wave(wave_format(44100, 2), 0.5, 440));
