@@ -95,7 +95,8 @@ TEST(WaveFile, FloatSamplesThatAreNoNumbersAreSilence) {
 }
 
 // Float samples near the float's limit, mixed down and resampled, play at full scale: summed as they are, they
-// would overflow to infinities whose difference is no number, which comes out at the opposite full scale.
+// would overflow to infinities whose difference is no number, which no conversion to 16 bits defines (here it
+// came out as silence).
 TEST(WaveFile, FloatSamplesNearTheLimitMixedAndResampledPlayAtFullScale) {
     const float k_top = std::numeric_limits<float>::max();
     const std::vector<float> floats(2 * 2205, k_top);  // a tenth of a second of two channels at 22050 Hz
