@@ -123,18 +123,21 @@ constexpr float k_float_sample_limit = 1000.0f;
 // is no number.
 void tame_float_samples(Uint8* data, std::size_t bytes, SDL_AudioFormat format) {
     if (!SDL_AUDIO_ISFLOAT(format) || SDL_AUDIO_BITSIZE(format) != 32) return;
+    // The file's byte order to this machine's and back: the same swap either way.
     const bool big_endian = SDL_AUDIO_ISBIGENDIAN(format);
+    const auto swap = [big_endian](Uint32 bits) { return big_endian ? SDL_SwapBE32(bits) : SDL_SwapLE32(bits); };
     for (std::size_t at = 0; at + 4 <= bytes; at += 4) {
-        Uint8* const bytes_of = data + at;
-        std::uint32_t bits = 0;
-        for (std::size_t i = 0; i < 4; ++i) bits = bits << 8 | bytes_of[big_endian ? i : 3 - i];
+        Uint32 bits;
+        std::memcpy(&bits, data + at, sizeof bits);
+        bits = swap(bits);
         float sample;
         std::memcpy(&sample, &bits, sizeof sample);
         const float tamed =
             std::isfinite(sample) ? std::clamp(sample, -k_float_sample_limit, k_float_sample_limit) : 0.0f;
         if (tamed == sample) continue;  // never so for a sample that is not a number
         std::memcpy(&bits, &tamed, sizeof bits);
-        for (std::size_t i = 0; i < 4; ++i) bytes_of[big_endian ? 3 - i : i] = static_cast<Uint8>(bits >> (8 * i));
+        bits = swap(bits);
+        std::memcpy(data + at, &bits, sizeof bits);
     }
 }
 
