@@ -9,14 +9,15 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 namespace sound {
 
-// Starts `work` on a thread of its own that nobody joins; throws when no thread can be started.
-using ThreadStarter = std::function<void(std::function<void()> work)>;
+// Starts `work` on a thread of its own and gives the thread back; throws when no thread can be started.
+using ThreadStarter = std::function<std::thread(std::function<void()> work)>;
 
 // The system's threads.
-void start_system_thread(std::function<void()> work);
+std::thread start_system_thread(std::function<void()> work);
 
 // A failure to start the watchdog's thread: the sound cannot be played with its deadlines kept.
 class ThreadStartFailure : public std::runtime_error {
@@ -45,6 +46,7 @@ private:
     struct Shared;
     ThreadStarter start_thread_;
     std::shared_ptr<Shared> shared_;
+    std::thread thread_;
     bool left_behind_ = false;
 };
 

@@ -1,5 +1,6 @@
-// The watchdog's steps run on one thread that the watchdog starts at its first step and that nobody joins: a step
-// that overruns its deadline keeps it for as long as the step takes, perhaps for ever.
+// The watchdog's steps run on one thread that the watchdog starts at its first step. An idle thread is joined when
+// the watchdog goes; a step that overruns its deadline keeps the thread for as long as the step takes, perhaps for
+// ever, and that thread is let go.
 
 #include "forms/sound/watchdog.h"
 
@@ -14,13 +15,7 @@
 
 namespace sound {
 
-namespace {
-
-constexpr std::chrono::milliseconds k_end_deadline{100};
-
-}  // namespace
-
-void start_system_thread(std::function<void()> work) { std::thread(std::move(work)).detach(); }
+std::thread start_system_thread(std::function<void()> work) { return std::thread(std::move(work)); }
 
 // What the caller and the watchdog's thread share; the thread holds it too, so it outlives a watchdog that has
 // left the thread behind.
@@ -30,7 +25,6 @@ struct Watchdog::Shared {
     std::function<void()> step;  // the next step to run; empty once taken
     bool done = false;           // the step taken last has ended
     bool stopping = false;       // the watchdog is gone: the thread ends
-    bool ended = false;          // the thread has let go of what it holds
     std::exception_ptr thrown;   // what the step taken last threw
 
     void serve() {
@@ -41,8 +35,6 @@ struct Watchdog::Shared {
                 // SDL keeps state for each thread that calls it (its error text), and lets go of it for a thread
                 // that it did not start only when told.
                 SDL_TLSCleanup();
-                ended = true;
-                changed.notify_all();
                 return;
             }
             const std::function<void()> taken = std::move(step);
@@ -66,11 +58,16 @@ Watchdog::Watchdog(ThreadStarter start_thread) : start_thread_(std::move(start_t
 
 Watchdog::~Watchdog() {
     if (!shared_) return;
-    std::unique_lock lock(shared_->mutex);
-    shared_->stopping = true;
-    shared_->changed.notify_all();
-    // An idle thread ends at once; one that a step keeps is not waited for.
-    if (!left_behind_) shared_->changed.wait_for(lock, k_end_deadline, [&] { return shared_->ended; });
+    {
+        const std::lock_guard lock(shared_->mutex);
+        shared_->stopping = true;
+        shared_->changed.notify_all();
+    }
+    if (!thread_.joinable()) return;
+    // An idle thread ends at once, and is waited for to its very end: a thread still ending while the process
+    // ends can take the process down with it (wine's does). One that a step keeps is not waited for.
+    if (left_behind_) thread_.detach();
+    else thread_.join();
 }
 
 bool Watchdog::run(std::chrono::milliseconds deadline, std::function<void()> step) {
@@ -78,7 +75,7 @@ bool Watchdog::run(std::chrono::milliseconds deadline, std::function<void()> ste
     if (!shared_) {
         auto shared = std::make_shared<Shared>();
         try {
-            start_thread_([shared] { shared->serve(); });
+            thread_ = start_thread_([shared] { shared->serve(); });
         } catch (const std::system_error& error) {
             throw ThreadStartFailure(std::string("cannot start a thread for the sound: ") + error.what());
         }

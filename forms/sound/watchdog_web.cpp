@@ -7,7 +7,7 @@
 
 namespace sound {
 
-void start_system_thread(std::function<void()>) { throw std::logic_error("the page starts no threads"); }
+std::thread start_system_thread(std::function<void()>) { throw std::logic_error("the page starts no threads"); }
 
 struct Watchdog::Shared {};
 

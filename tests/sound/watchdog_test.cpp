@@ -21,7 +21,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-void no_thread(std::function<void()>) {
+std::thread no_thread(std::function<void()>) {
     throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
 }
 
@@ -39,6 +39,25 @@ TEST(Watchdog, StepsRunInTurnOnItsThreadAndWhatTheyThrowReachesTheCaller) {
     EXPECT_THROW(watchdog.run(5s, [] { throw std::bad_alloc(); }), std::bad_alloc);
     EXPECT_TRUE(watchdog.run(5s, [] {})) << "a step that threw keeps no step from running";
     EXPECT_FALSE(watchdog.left_behind());
+}
+
+// A watchdog that goes waits for its idle thread to its very end, not only until the thread has let go of the
+// watchdog: under wine a thread still ending while the game's process ends takes the process down with it. Here the
+// thread's end is slowed by 50 ms after its last step, as a loaded machine may slow it.
+TEST(Watchdog, GoesOnlyOnceItsIdleThreadHasEnded) {
+    static std::atomic<bool> thread_ended{false};
+    const sound::ThreadStarter slow_to_end = [](std::function<void()> work) {
+        return std::thread([work = std::move(work)] {
+            work();
+            std::this_thread::sleep_for(50ms);
+            thread_ended = true;
+        });
+    };
+    {
+        sound::Watchdog watchdog(slow_to_end);
+        EXPECT_TRUE(watchdog.run(5s, [] {}));
+    }
+    EXPECT_TRUE(thread_ended);
 }
 
 // What a step waits on that stalls for good, as a device's may: its promise is never kept, nor ever destroyed,
