@@ -42,8 +42,8 @@ TEST(Watchdog, StepsRunInTurnOnItsThreadAndWhatTheyThrowReachesTheCaller) {
 }
 
 // A watchdog that goes waits for its idle thread to its very end, not only until the thread has let go of the
-// watchdog: under wine a thread still ending while the game's process ends takes the process down with it. Here the
-// thread's end is slowed by 50 ms after its last step, as a loaded machine may slow it.
+// watchdog: under wine a thread still ending while the game's process ends can take the process down with it.
+// Here the thread's end is slowed by 50 ms after its last step, as a loaded machine may slow it.
 TEST(Watchdog, GoesOnlyOnceItsIdleThreadHasEnded) {
     static std::atomic<bool> thread_ended{false};
     const sound::ThreadStarter slow_to_end = [](std::function<void()> work) {
