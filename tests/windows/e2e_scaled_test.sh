@@ -83,7 +83,10 @@ in_whole_blocks "the aliens"
 # The ship near the bottom: below 470 of the game's 720 rows, 940 of the screen's 1440.
 poll 20 at_least '#FFFF00' 400 ${width}x500+0+940 || fail "no ship near the bottom of the screen"
 in_whole_blocks "the ship"
-poll 60 at_least '#00FF00' 20000 || fail "no lost game's label"
+# At 200 % wine draws each frame through its Direct3D on software OpenGL, over the whole 2560 x 1440 window: the
+# game then wants about both of the test's processors, and beside another test (or two busy loops, where the loss
+# came 52 to 81 s after the ship showed) it plays slowly. The deadline only has to end a game that never loses.
+poll 150 at_least '#00FF00' 20000 || fail "no lost game's label"
 # The message, in the zip's face: magenta letters on the green label, whose green starts 202 of the game's pixels
 # in (the label's 200 and its border's 2): 404 of the screen's.
 at_least '#FF00FF' 2000 || fail "the label has no message"
