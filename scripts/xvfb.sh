@@ -30,12 +30,14 @@ start_xvfb() {
   export DISPLAY
 }
 
-# Ends the game the script started (its process in game_pid, if any), then the server: for a trap on EXIT, so no
-# status of its own may end it early (a killed process's wait returns 143).
+# Ends the game the script started (its process in game_pid, if any), then the server: for a trap on EXIT, in
+# scripts under set -e, so no status of its steps may end it early. A killed game's wait returns 143, and a game
+# already gone (wine's server ends it first) cannot be killed; a server left running would hold the script's
+# output open for whoever reads it.
 end_game_and_xvfb() {
   if [ -n "${game_pid:-}" ]; then
-    kill "$game_pid" 2>/dev/null
-    wait "$game_pid" 2>/dev/null
+    kill "$game_pid" 2>/dev/null || true
+    wait "$game_pid" 2>/dev/null || true
   fi
   stop_xvfb
   return 0
@@ -43,7 +45,7 @@ end_game_and_xvfb() {
 
 stop_xvfb() {
   [ -n "${xvfb_pid:-}" ] || return 0
-  kill "$xvfb_pid" 2>/dev/null
-  wait "$xvfb_pid" 2>/dev/null
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
   xvfb_pid=
 }
