@@ -25,6 +25,9 @@ failing_script() {
     echo "$xvfb_pid" >"$dir/xvfb.pid"
     sleep 60 &
     game_pid=$!
+    # A TERM sent before the child has become sleep can be lost (the shell it still is takes it and then execs),
+    # and that sleep would then hold the script for its minute: signal it only once it is sleep.
+    until [ "$(cat "/proc/$game_pid/comm" 2>/dev/null)" = sleep ]; do sleep 0.01; done
     if [ "$3" = gone ]; then
       kill "$game_pid"
       while kill -0 "$game_pid" 2>/dev/null; do sleep 0.05; done
