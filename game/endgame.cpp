@@ -2,6 +2,8 @@
 
 #include "game/sky.h"
 
+#include <cstdint>
+
 #include "forms/runtime/errors.h"
 
 namespace game {
@@ -17,9 +19,12 @@ constexpr Long k_pause_passes = 18000000;
 }  // namespace
 
 void Sky::count_passes(Long passes) {
-    // The volatile counter keeps every pass in an optimized build: the pause is a busy loop by design.
-    volatile Long pass = 1;
-    while (pass <= passes) pass = pass + 1;
+    // The pause is a busy loop by design, and every pass is counted in an optimized build too: the empty
+    // assembly tells the compiler that each pass reads and changes the counter, so the loop can be neither
+    // folded nor shortened. The counter stays in a register, as a loop's counter does; kept in memory (a
+    // volatile one) each pass would wait for its own store, and the pause took five to six times as long on
+    // some processors as on others.
+    for (std::int64_t pass = 1; pass <= passes; ++pass) asm volatile("" : "+r"(pass));
 }
 
 void Sky::endgame() {
