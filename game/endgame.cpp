@@ -21,9 +21,9 @@ constexpr Long k_pause_passes = 18000000;
 void Sky::count_passes(Long passes) {
     // The pause is a busy loop by design, and every pass is counted in an optimized build too: the empty
     // assembly tells the compiler that each pass reads and changes the counter, so the loop can be neither
-    // folded nor shortened. The counter stays in a register, as a loop's counter does; kept in memory (a
-    // volatile one) each pass would wait for its own store, and the pause took five to six times as long on
-    // some processors as on others.
+    // folded nor shortened. The counter stays in a register, as a loop's counter does (kept in memory, as a
+    // volatile, each pass would wait on its own store, six times as long on some processors), and is 64 bits
+    // wide, so that no count a Long holds makes it overflow.
     for (std::int64_t pass = 1; pass <= passes; ++pass) asm volatile("" : "+r"(pass));
 }
 
